@@ -1,6 +1,6 @@
 // The arena window in the whole HUD: the main menu's Arena opens it on a new colony's lock card
-// and back returns to the menu; pictures of the lock card and of the frame at Command Centre 8
-// (summary and tabs) in both languages.
+// and back returns to the menu, its Settings / Account opens account mode; pictures of the lock
+// card and of the frame at Command Centre 8 (summary and tabs) in both languages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +92,19 @@ void ArenaScenarioTest::Frame(bool english) {
 
 TEST_F(ArenaScenarioTest, TheFrameAtCommandCentreEightInTurkish) { Frame(false); }
 TEST_F(ArenaScenarioTest, TheFrameAtCommandCentreEightInEnglish) { Frame(true); }
+
+TEST_F(ArenaScenarioTest, TheMenusSettingsOpenAccountModeAndBackOnItsHomeReturnsToTheMenu) {
+  Begin(true);
+  ASSERT_TRUE(Click("HudMenu"));
+  ASSERT_TRUE(Click("Settings"));
+  ASSERT_TRUE(Panel().Shown());
+  EXPECT_TRUE(Panel().State().accountForm);
+  EXPECT_NE(ui.FindByText("ACCOUNT"), nullptr);
+  EXPECT_EQ(ui.FindByName("arena_tab_Mücadele"), nullptr) << "no arena tabs in account mode";
+  ASSERT_TRUE(Click("Back"));
+  EXPECT_FALSE(Panel().Shown());
+  EXPECT_EQ(Title(), "Menu");
+}
 
 }  // namespace
 }  // namespace QuarnHalvane::UI

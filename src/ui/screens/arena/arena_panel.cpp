@@ -147,6 +147,32 @@ const ArenaPanel::PageDrawer& TabDrawer(const ArenaPanel::Pages& pages, std::str
   return pages.Home;
 }
 
+// The header title of an account page; the pages without one of their own keep the account's,
+// and the page drawn may replace it.
+std::pair<std::string_view, std::string_view> AccountTitle(ArenaPanel::AccountPage page) {
+  using Key = ArenaPanel::AccountPage;
+  switch (page) {
+    case Key::Access:
+      return {"HESABA GİRİŞ", "ACCOUNT SIGN-IN"};
+    case Key::Security:
+      return {"HESAP GÜVENLİĞİ", "ACCOUNT SECURITY"};
+    case Key::Devices:
+      return {"GÜVENLİK VE CİHAZLAR", "SECURITY & DEVICES"};
+    case Key::Name:
+      return {"KOMUTAN ADI", "COMMANDER NAME"};
+    case Key::Settings:
+      return {"HESAP AYARLARI", "ACCOUNT SETTINGS"};
+    case Key::Operator:
+      return {"YÖNETİM PANELİ", "MANAGEMENT PANEL"};
+    case Key::Sync:
+      return {"KOLONİ KAYDI", "COLONY SAVE"};
+    case Key::Connection:
+      return {"BAĞLANTI AYARLARI", "CONNECTION SETTINGS"};
+    default:
+      return {"HESAP", "ACCOUNT"};
+  }
+}
+
 }  // namespace
 
 ArenaPanel::~ArenaPanel() = default;
@@ -348,6 +374,32 @@ void ArenaPanel::OpenItems(std::function<void()> back) {
   Open();
 }
 
+void ArenaPanel::OpenAccount(std::function<void()> back) {
+  AccountPagesState::OpenAccount(state, std::move(back));
+  Open();
+}
+
+void ArenaPanel::OpenAccountFromArena() {
+  AccountPagesState::OpenAccountFromArena(state);
+  Render();
+}
+
+void ArenaPanel::AccountDestination(std::string_view next) {
+  ClearSecrets();
+  AccountPagesState::Destination(state, next);
+  Render();
+}
+
+void ArenaPanel::RenderAccount() {
+  const AccountPage page = AccountPagesState::PageFor(state, HoldsRecoveryCode());
+  if (Engine::UI::Text* title = heading.Get()) {
+    const auto [tr, en] = AccountTitle(page);
+    title->SetText(Words(tr, en));
+  }
+  const PageDrawer& drawer = pages.Account[static_cast<size_t>(page)];
+  if (drawer && scope) drawer(*this, *scope);
+}
+
 void ArenaPanel::Hide() {
   scope.reset();
   ShowWindow(false);
@@ -489,7 +541,7 @@ void ArenaPanel::Render() {
     lockedDraw = false;
     if (accountMode) {
       SetHelp(english ? AccountHelpEn : AccountHelpTr);
-      if (pages.Account) pages.Account(*this, *scope);
+      RenderAccount();
       return;
     }
     DrawPage();
@@ -649,13 +701,18 @@ void ArenaPanel::Update() {
 
 namespace {
 
-// Builds the panel with the HUD, binds it to the HUD's session and fills the main menu's Arena;
+// Builds the panel with the HUD, binds it to the HUD's session and fills the main menu's Arena
+// and Settings / Account;
 // the panel goes with the HUD. The HUD hides the panel's launchers after this build.
 class ArenaPanelFeature final : public HudFeature {
  public:
   explicit ArenaPanelFeature(ColonyHud& hud) : context(hud.Context()) {
-    context.HooksOf<MenuHooks>().OpenArena = [this](std::function<void()> back) {
+    MenuHooks& menu = context.HooksOf<MenuHooks>();
+    menu.OpenArena = [this](std::function<void()> back) {
       if (ArenaPanel* open = panel.Get()) open->OpenArena(std::move(back));
+    };
+    menu.OpenAccount = [this](std::function<void()> back) {
+      if (ArenaPanel* open = panel.Get()) open->OpenAccount(std::move(back));
     };
   }
   ~ArenaPanelFeature() override {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -10,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/math_types.h"
 #include "ui/hud/host/hud_feature.h"
+#include "ui/screens/arena/account_pages_state.h"
 #include "ui/screens/arena/arena_panel_state.h"
 
 namespace Engine {
@@ -57,11 +59,13 @@ class ArenaPanel final : public Engine::Behaviour {
 
   // A page drawer: the panel and the scope of this draw, whose guards go dark at the next one.
   using PageDrawer = std::function<void(ArenaPanel&, SheetScope&)>;
+  using AccountPage = AccountPagesState::Page;
+  static constexpr size_t AccountPageCount = static_cast<size_t>(AccountPage::Referrals) + 1;
   // Filled by the pages' families; an empty slot draws nothing.
   struct Pages {
     PageDrawer Home, Lineup, Preparation, Records, Standings, Rewards, Info, Inventory, Growth, Replay;
-    // The account pages' body, drawn in account mode.
-    PageDrawer Account;
+    // The account pages, by what the router draws in account mode.
+    std::array<PageDrawer, AccountPageCount> Account;
     // Repaints the replay after the clock moved it on.
     std::function<void(ArenaPanel&)> PaintBattleHud;
     // Leaves the replay (back while it plays).
@@ -77,8 +81,17 @@ class ArenaPanel final : public Engine::Behaviour {
   void OpenArena(std::function<void()> back);
   void OpenCaptain(std::string id);
   void OpenItems(std::function<void()> back);
+  // Account mode on its home page with an empty history; `back` runs once when back leaves home.
+  void OpenAccount(std::function<void()> back);
+  // Account mode from the arena: back on its home page returns to the arena.
+  void OpenAccountFromArena();
+  // An account page by its key: "home" empties the history, another key pushes the page shown.
+  void AccountDestination(std::string_view next);
   // Draws the current page from the fields; never throws.
   void Render();
+  // The account side's router: the header title, then the page of the key (home for a key not
+  // known), the deletion form and a waiting recovery code before any.
+  void RenderAccount();
   void Destination(std::string_view next);
   void HeaderBack();
   // The close button: refused while the lineup is unsaved.
@@ -173,7 +186,7 @@ class ArenaPanel final : public Engine::Behaviour {
 };
 
 // The arena family's rows of the HUD's feature table: the panel, built with the HUD and bound to
-// its session, behind the main menu's Arena.
+// its session, behind the main menu's Arena and Settings / Account.
 struct ArenaScreens {
   static std::span<const HudFeatureRow> Rows();
 };

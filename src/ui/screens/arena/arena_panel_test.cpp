@@ -104,6 +104,10 @@ class ArenaPanelTest : public ::testing::Test, public Testing::OfflineHud {
   }
 
   Engine::GameObject* Part(std::string_view name) const { return Find(panel->GetGameObject(), name); }
+  bool Active(std::string_view name) const {
+    Engine::GameObject* object = Part(name);
+    return object != nullptr && object->ActiveInHierarchy();
+  }
   // The names of the body's cards, in order.
   std::vector<std::string> BodyParts() const {
     std::vector<std::string> names;
@@ -450,7 +454,6 @@ TEST_F(ArenaPanelTest, TheMainMenusArenaOpensTheWindowAndBackReturnsToTheMenu) {
   Start();
   const MenuHooks& hooks = hud->Context().HooksOf<MenuHooks>();
   ASSERT_TRUE(hooks.OpenArena);
-  EXPECT_FALSE(hooks.OpenAccount) << "the account pages are not drawn yet";
   int menus = 0;
   hooks.OpenArena([&menus] { ++menus; });
   EXPECT_TRUE(panel->Shown());
@@ -494,6 +497,101 @@ TEST_F(ArenaPanelTest, ATypedPasswordNeverSurvivesADrawAndOtherFieldsAreLeftAlon
   password->SetTextWithoutNotify("yine");
   panel->SetEnabled(false);
   EXPECT_EQ(password->Text(), "");
+}
+
+TEST_F(ArenaPanelTest, SettingsOpenAccountModeOnItsHomeAndBackOnHomeClosesForTheCaller) {
+  Start(true);
+  CommandCentre(8);
+  int homes = 0;
+  panel->PageSlots().Account[static_cast<size_t>(ArenaPanel::AccountPage::Home)] = [&homes](ArenaPanel& drawn,
+                                                                                            SheetScope&) {
+    ++homes;
+    drawn.Info("AccountHome", "", "AccountHome");
+  };
+  int menus = 0;
+  const MenuHooks& hooks = hud->Context().HooksOf<MenuHooks>();
+  ASSERT_TRUE(hooks.OpenAccount);
+  hooks.OpenAccount([&menus] { ++menus; });
+  ASSERT_TRUE(panel->Shown());
+  EXPECT_EQ(TitleText(), "ACCOUNT");
+  EXPECT_FALSE(Active("Tabs"));
+  EXPECT_FALSE(Active("ArenaSummary"));
+  EXPECT_EQ(BodyParts(), std::vector<std::string>{"AccountHome"});
+  const auto* help = panel->Sheet()->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->Notes(), std::vector<std::string>{"Back returns to the parent account page. Close dismisses the "
+                                                    "window; entered passwords are not retained."});
+  Click("Back");
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(homes, 1);
+}
+
+TEST_F(ArenaPanelTest, TheAccountRouterTitlesEachPageAndBackWalksItsHistory) {
+  struct Case {
+    const char* key;
+    const char* title;
+    ArenaPanel::AccountPage page;
+  };
+  const Case cases[] = {
+      {"access", "HESABA GİRİŞ", ArenaPanel::AccountPage::Access},
+      {"security", "HESAP GÜVENLİĞİ", ArenaPanel::AccountPage::Security},
+      {"devices", "GÜVENLİK VE CİHAZLAR", ArenaPanel::AccountPage::Devices},
+      {"name", "KOMUTAN ADI", ArenaPanel::AccountPage::Name},
+      {"settings", "HESAP AYARLARI", ArenaPanel::AccountPage::Settings},
+      {"operator", "YÖNETİM PANELİ", ArenaPanel::AccountPage::Operator},
+      {"sync", "KOLONİ KAYDI", ArenaPanel::AccountPage::Sync},
+      {"connection", "BAĞLANTI AYARLARI", ArenaPanel::AccountPage::Connection},
+      {"login", "HESAP", ArenaPanel::AccountPage::Credentials},
+      {"no-such-page", "HESAP", ArenaPanel::AccountPage::Home},
+  };
+  Start();
+  for (size_t page = 0; page < ArenaPanel::AccountPageCount; ++page)
+    panel->PageSlots().Account[page] = [page](ArenaPanel& drawn, SheetScope&) {
+      const std::string name = "AccountPage" + std::to_string(page);
+      drawn.Info(name, "", name);
+    };
+  panel->OpenAccount(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    panel->AccountDestination(c.key);
+    EXPECT_EQ(TitleText(), c.title);
+    EXPECT_EQ(BodyParts(), std::vector<std::string>{"AccountPage" + std::to_string(static_cast<size_t>(c.page))});
+  }
+  // The same key again pushes nothing; back walks the pages in reverse down to home.
+  panel->AccountDestination("no-such-page");
+  EXPECT_EQ(panel->State().accountHistory.size(), std::size(cases));
+  for (size_t i = std::size(cases); i-- > 1;) {
+    Click("Back");
+    EXPECT_EQ(panel->State().accountPage, cases[i - 1].key);
+  }
+  Click("Back");
+  EXPECT_EQ(panel->State().accountPage, "home");
+  EXPECT_TRUE(panel->Shown());
+  Click("Back");
+  EXPECT_FALSE(panel->Shown()) << "back on home without a caller closes";
+}
+
+TEST_F(ArenaPanelTest, AccountModeFromTheArenaReturnsToTheArenaAndTheDeletionFormBacksToSecurity) {
+  Start();
+  CommandCentre(8);
+  panel->OpenArena(nullptr);
+  panel->OpenAccountFromArena();
+  EXPECT_EQ(TitleText(), "HESAP");
+  EXPECT_FALSE(Active("Tabs"));
+  Click("Back");
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_FALSE(panel->State().accountForm);
+  EXPECT_TRUE(Active("Tabs"));
+  EXPECT_EQ(TitleText(), "ARENA");
+
+  panel->OpenAccount(nullptr);
+  panel->AccountDestination("settings");
+  panel->State().deletionForm = true;
+  Click("Back");
+  EXPECT_FALSE(panel->State().deletionForm);
+  EXPECT_EQ(panel->State().accountPage, "security");
+  EXPECT_EQ(TitleText(), "HESAP GÜVENLİĞİ");
 }
 
 }  // namespace
