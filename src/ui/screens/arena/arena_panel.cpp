@@ -66,6 +66,12 @@ constexpr int ActionMinimumFontSize = 30;
 constexpr float ButtonHeight = 76;
 constexpr int ButtonFontSize = 28;
 constexpr const char* ArenaTitle = "ARENA";
+// The entry layer's window: the lower two thirds of the screen, 28 in from either side.
+constexpr Vector2 EntryAnchorMin{0, 0.035f};
+constexpr Vector2 EntryAnchorMax{1, 0.69f};
+constexpr Vector2 EntryOffsetMin{28, 0};
+constexpr Vector2 EntryOffsetMax{-28, 0};
+constexpr float WindowInset = 12;
 
 constexpr const char* HelpTr =
     "Geri, bir önceki sayfaya döner. Kadro değişikliklerini alttaki Kaydet düğmesiyle onayla; Vazgeç kayıtlı kadroyu "
@@ -233,7 +239,7 @@ void ArenaPanel::Build() {
   Engine::UI::Image& window = UiBuilder::Panel("ArenaSheet", safe, Background);
   Engine::GameObject& windowObject = window.GetGameObject();
   RectTransform& windowRect = *window.GetRectTransform();
-  UiBuilder::Stretch(windowRect, 12);
+  UiBuilder::Stretch(windowRect, WindowInset);
   // The requests of a showing end with it: each show makes a fresh owner.
   windowObject.AddComponent<ScreenRequestLifetime207>();
   auto* nested = windowObject.AddComponent<Engine::UI::Canvas>();
@@ -398,6 +404,39 @@ void ArenaPanel::RenderAccount() {
   }
   const PageDrawer& drawer = pages.Account[static_cast<size_t>(page)];
   if (drawer && scope) drawer(*this, *scope);
+}
+
+void ArenaPanel::SetEntryLayer(bool active) {
+  auto visible = [](const Engine::Handle<Engine::UI::Button>& launcher) {
+    const Engine::UI::Button* button = launcher.Get();
+    return button != nullptr && button->GetGameObject().ActiveSelf();
+  };
+  const AccountPagesState::EntryLayer::Shown shown =
+      entryLayer.Set(active, visible(arenaLauncher), visible(settingsLauncher));
+  if (Engine::UI::Canvas* canvas = PanelCanvas()) canvas->SetSortingOrder(shown.panelOrder);
+  Engine::GameObject* window = sheet.Get();
+  if (auto* nested = window != nullptr ? window->GetComponent<Engine::UI::Canvas>() : nullptr)
+    nested->SetSortingOrder(shown.sheetOrder);
+  if (!shown.changed) return;
+  // The launchers are held from creation: "account_settings_open" names more than one object.
+  if (Engine::UI::Button* launcher = arenaLauncher.Get()) SetShown(&launcher->GetGameObject(), shown.arenaLauncher);
+  if (Engine::UI::Button* launcher = settingsLauncher.Get())
+    SetShown(&launcher->GetGameObject(), shown.settingsLauncher);
+  if (window == nullptr) return;
+  RectTransform& rect = RectTransform::Require(*window);
+  if (active) {
+    rect.SetAnchorMin(EntryAnchorMin);
+    rect.SetAnchorMax(EntryAnchorMax);
+    rect.SetOffsetMin(EntryOffsetMin);
+    rect.SetOffsetMax(EntryOffsetMax);
+  } else {
+    UiBuilder::Stretch(rect, WindowInset);
+  }
+}
+
+void ArenaPanel::HideEntryAccount() {
+  ClearSecrets();
+  Hide();
 }
 
 void ArenaPanel::Hide() {

@@ -87,6 +87,13 @@ class ArenaPanel final : public Engine::Behaviour {
   void OpenAccountFromArena();
   // An account page by its key: "home" empties the history, another key pushes the page shown.
   void AccountDestination(std::string_view next);
+  // The window as the entry gate's sign-in surface above everything while the gate holds play:
+  // raised canvases, the lower part of the screen, the launchers hidden and later restored as
+  // they were. Switching off a window not presented changes nothing.
+  void SetEntryLayer(bool active);
+  bool EntryPresented() const { return entryLayer.presented; }
+  // Empties the typed passwords and hides the window, for the gate admitting the player.
+  void HideEntryAccount();
   // Draws the current page from the fields; never throws.
   void Render();
   // The account side's router: the header title, then the page of the key (home for a key not
@@ -168,6 +175,7 @@ class ArenaPanel final : public Engine::Behaviour {
   int idleWarnings = 0;
   int renders = 0;
   bool lockedDraw = false;
+  AccountPagesState::EntryLayer entryLayer;
   std::unique_ptr<SheetScope> scope;
 
   Engine::Handle<Engine::GameObject> canvasObject;

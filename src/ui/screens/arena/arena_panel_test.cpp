@@ -594,5 +594,45 @@ TEST_F(ArenaPanelTest, AccountModeFromTheArenaReturnsToTheArenaAndTheDeletionFor
   EXPECT_EQ(TitleText(), "HESAP GÜVENLİĞİ");
 }
 
+TEST_F(ArenaPanelTest, TheEntryLayerRaisesTheWindowAndRestoresTheLaunchersOnlyOnce) {
+  Start();
+  Engine::GameObject& arenaLauncher = panel->OpenButton()->GetGameObject();
+  Engine::GameObject& settingsLauncher = panel->SettingsButton()->GetGameObject();
+  auto* sheetCanvas = panel->Sheet()->GetComponent<Engine::UI::Canvas>();
+  auto& window = *panel->Sheet()->GetComponent<Engine::UI::RectTransform>();
+  arenaLauncher.SetActive(true);  // the settings launcher stays as the HUD left it, hidden
+
+  panel->SetEntryLayer(true);
+  EXPECT_TRUE(panel->EntryPresented());
+  EXPECT_EQ(panel->PanelCanvas()->SortingOrder(), 2001);
+  EXPECT_EQ(sheetCanvas->SortingOrder(), 2010);
+  EXPECT_FALSE(arenaLauncher.ActiveSelf());
+  EXPECT_FALSE(settingsLauncher.ActiveSelf());
+  EXPECT_FLOAT_EQ(window.AnchorMin().y, 0.035f);
+  EXPECT_FLOAT_EQ(window.AnchorMax().y, 0.69f);
+  EXPECT_FLOAT_EQ(window.OffsetMin().x, 28);
+
+  panel->SetEntryLayer(false);
+  EXPECT_FALSE(panel->EntryPresented());
+  EXPECT_EQ(panel->PanelCanvas()->SortingOrder(), 120);
+  EXPECT_EQ(sheetCanvas->SortingOrder(), 130);
+  EXPECT_TRUE(arenaLauncher.ActiveSelf());
+  EXPECT_FALSE(settingsLauncher.ActiveSelf());
+  EXPECT_FLOAT_EQ(window.AnchorMin().y, 0);
+  EXPECT_FLOAT_EQ(window.OffsetMin().x, 12);
+
+  // Off again: nothing of the layout or the launchers moves.
+  arenaLauncher.SetActive(false);
+  window.SetOffsetMin({5, 5});
+  panel->SetEntryLayer(false);
+  EXPECT_FALSE(arenaLauncher.ActiveSelf());
+  EXPECT_FLOAT_EQ(window.OffsetMin().x, 5);
+
+  panel->OpenAccount(nullptr);
+  ASSERT_TRUE(panel->Shown());
+  panel->HideEntryAccount();
+  EXPECT_FALSE(panel->Shown());
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::UI
