@@ -76,6 +76,7 @@ void ArenaScenarioTest::Frame(bool english) {
   Core::ArenaProfile profile;
   profile.CommandCentre = 8;
   client.EditView().Profile = profile;
+  client.EditView().Progress.emplace();
   Core::ArenaAccount account;
   account.Points = 1480;
   account.Tokens = 320;

@@ -1,5 +1,6 @@
 #include "ui/screens/arena/arena_panel.h"
 
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/json/json_value.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -453,6 +457,40 @@ void ArenaPanel::Destination(std::string_view next) {
   Render();
 }
 
+void ArenaPanel::ReloadWorldOrRender(bool freshColony) {
+  Session::GameSession* session = context != nullptr ? context->Session() : nullptr;
+  Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
+  const Server::ArenaRemoteView* view = remote != nullptr ? remote->View() : nullptr;
+  bool staged = false;
+  if (session != nullptr && remote != nullptr && !remote->Error() && view != nullptr && view->WorldJson) {
+    try {
+      staged = session->StageCloudWorld(*view->WorldJson, view->WorldRevision, nullptr, false, freshColony);
+    } catch (const std::exception& failure) {
+      state.message = failure.what();
+    }
+  }
+  if (!staged) {
+    Render();
+    return;
+  }
+  Engine::SceneManager& scenes = Engine::Runtime::Current().Scenes();
+  if (scenes.ActiveScene().BuildIndex() >= 0) {
+    // The reloaded scene's panel takes over.
+    scenes.ReloadActiveScene();
+    return;
+  }
+  // No scene to load again: a new session over the same data takes the staged world.
+  const std::shared_ptr<const Core::GameDatabase> database = session->SharedDatabase();
+  const bool fakeClock = session->UsesFakeClock();
+  const std::string key = session->SaveProfileKey();
+  Engine::Object::Destroy(&session->GetGameObject());
+  session = Session::GameSession::Create(database, fakeClock, key);
+  context->SetSession(session);
+  if (session != nullptr) session->SetRemote(remote);
+  state.accountForm = false;
+  Open();
+}
+
 void ArenaPanel::HeaderBack() {
   const ArenaPanelState::BackStep step = state.HeaderBack(HoldsRecoveryCode(), English());
   if (step.HideRecoveryCode) HideRecoveryCode();
@@ -583,8 +621,22 @@ void ArenaPanel::Render() {
       RenderAccount();
       return;
     }
+    // A server account without a colony yet can start one.
+    const Server::ArenaRemoteView* view = remote != nullptr ? remote->View() : nullptr;
+    if (view != nullptr && !view->MigrationSource && !view->Progress)
+      Button(
+          *body.Get(), "Sıfırdan koloni başlat · CC1", [this] { StartColony(); }, "arena_start_colony");
     DrawPage();
   });
+}
+
+void ArenaPanel::StartColony() {
+  Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
+  if (remote == nullptr) return;
+  Engine::Json::Object payload;
+  payload.Set("arkProtocol", Engine::Json::Value(int64_t{1}));
+  StartRoutine(
+      remote->Send("colony-start", Engine::Json::Value(std::move(payload)), [this] { ReloadWorldOrRender(true); }));
 }
 
 void ArenaPanel::DrawPage() {

@@ -100,6 +100,9 @@ class ArenaPanel final : public Engine::Behaviour {
   // known), the deletion form and a waiting recovery code before any.
   void RenderAccount();
   void Destination(std::string_view next);
+  // Applies the server world the client holds when it has one and no error, then loads the game
+  // again on it (a new colony when `freshColony`); otherwise, or when it cannot be staged, redraws.
+  void ReloadWorldOrRender(bool freshColony = false);
   void HeaderBack();
   // The close button: refused while the lineup is unsaved.
   void CloseWindow();
@@ -168,6 +171,7 @@ class ArenaPanel final : public Engine::Behaviour {
   void RefreshTabs(bool accountMode);
   void SetHelp(const std::string& note);
   void RunReturn(std::function<void()> back);
+  void StartColony();
 
   HudContext* context = nullptr;
   ArenaPanelState state;

@@ -9,9 +9,11 @@
 #include "core/save/arena_account.h"
 #include "core/save/arena_profile.h"
 #include "core/save/building_save_data.h"
+#include "core/save/game_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/json/json_write.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "server/colony_economy_snapshot.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
@@ -84,6 +87,8 @@ class ArenaPanelTest : public ::testing::Test, public Testing::OfflineHud {
     Core::ArenaProfile profile;
     profile.CommandCentre = level;
     client.EditView().Profile = profile;
+    // The server holds the colony, so no new one is offered.
+    client.EditView().Progress.emplace();
   }
   // Every page slot draws a card named for its page, so a test sees which page a draw chose.
   void FillPages() {
@@ -632,6 +637,65 @@ TEST_F(ArenaPanelTest, TheEntryLayerRaisesTheWindowAndRestoresTheLaunchersOnlyOn
   ASSERT_TRUE(panel->Shown());
   panel->HideEntryAccount();
   EXPECT_FALSE(panel->Shown());
+}
+
+TEST_F(ArenaPanelTest, ANewServerWorldIsStagedOnANewSessionOnlyWithoutAnErrorElseThePanelRedraws) {
+  Start();
+  panel->OpenAccount(nullptr);
+  const std::string world =
+      Engine::Json::WriteCompact(Server::ColonyEconomySnapshot::ServerDocument(session->CaptureForAccountMigration()));
+  struct Case {
+    std::optional<std::string> error;
+    bool carriesWorld;
+  };
+  const Case cases[] = {{std::nullopt, false}, {"Sunucu hatası", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.carriesWorld);
+    client.error = c.error;
+    client.EditView().WorldRevision = 5;
+    client.EditView().WorldJson.reset();
+    if (c.carriesWorld) client.EditView().WorldJson = world;
+    const int renders = panel->RenderCount();
+    panel->ReloadWorldOrRender(false);
+    EXPECT_EQ(hud->Context().Session(), session);
+    EXPECT_EQ(panel->RenderCount(), renders + 1);
+  }
+
+  client.error.reset();
+  client.EditView().WorldJson = world;
+  panel->ReloadWorldOrRender(false);
+  Session::GameSession* fresh = hud->Context().Session();
+  ASSERT_NE(fresh, session);
+  ASSERT_NE(fresh, nullptr);
+  session = fresh;
+  EXPECT_TRUE(session->IsReady());
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_FALSE(panel->State().accountForm) << "the new world opens on the arena";
+}
+
+TEST_F(ArenaPanelTest, AServerAccountWithoutAColonyCanStartOneAndTheAnswerRedraws) {
+  Start();
+  panel->OpenArena(nullptr);
+  EXPECT_EQ(Find(panel->Body()->GetGameObject(), "arena_start_colony"), nullptr) << "no server view";
+  client.EditView().Progress.reset();
+  client.EditView().MigrationSource.reset();
+  panel->Render();
+  Engine::GameObject* start = Find(panel->Body()->GetGameObject(), "arena_start_colony");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(CaptionOf(start), "Sıfırdan koloni başlat · CC1");
+  start->GetComponent<Engine::UI::Button>()->OnClick().Raise();
+  runtime.Step(0.05);
+  ASSERT_EQ(client.posted, std::vector<std::string>{"colony-start"});
+  const int renders = panel->RenderCount();
+  client.AnswerNext();
+  runtime.Step(0.05);
+  runtime.Step(0.05);
+  EXPECT_EQ(panel->RenderCount(), renders + 1);
+  EXPECT_EQ(hud->Context().Session(), session) << "no world came with the answer";
+
+  client.EditView().MigrationSource = "local";
+  panel->Render();
+  EXPECT_EQ(Find(panel->Body()->GetGameObject(), "arena_start_colony"), nullptr);
 }
 
 }  // namespace
