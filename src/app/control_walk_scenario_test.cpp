@@ -42,6 +42,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/quarn_navigation_art.h"
+#include "ui/screens/arena/arena_panel.h"
 #include "ui/screens/exploration/exploration_panel.h"
 #include "ui/screens/mail/mail_panel.h"
 #include "ui/screens/menus/navigation_drawer.h"
@@ -275,8 +276,8 @@ class ControlWalkScenarioTest : public ::testing::Test {
       hud->SetEnglish(english);
       Settle();
     }
-    // A mini-game run, the arena task, mail and exploration panels stand over the HUD on canvases
-    // of their own.
+    // A mini-game run, the arena task, mail, exploration and arena panels stand over the HUD on
+    // canvases of their own.
     if (UI::MiniGamePlayer* run = UI::MiniGamePlayer::Active()) {
       Engine::Object::Destroy(&run->GetGameObject());
       Settle();
@@ -291,6 +292,10 @@ class ControlWalkScenarioTest : public ::testing::Test {
     }
     if (auto* exploration = Engine::FindFirstObjectByType<UI::ExplorationPanel>()) {
       exploration->Close();
+      Settle();
+    }
+    if (auto* arena = Engine::FindFirstObjectByType<UI::ArenaPanel>(); arena && arena->Shown()) {
+      arena->CloseWindow();
       Settle();
     }
     if (!Top()) return;

@@ -4,6 +4,7 @@
 
 #include "ui/hud/chrome/prologue_coach.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/screens/arena/arena_panel.h"
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/captains/captain_screens.h"
 #include "ui/screens/colony/colony_screens.h"
@@ -31,8 +32,8 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
           ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows(),
-          MailScreens::Rows(), MiniGameScreens::Rows(), ExplorationScreens::Rows(), InventoryScreens::Rows(),
-          MarketScreens::Rows()})
+          MailScreens::Rows(), MiniGameScreens::Rows(), ExplorationScreens::Rows(), ArenaScreens::Rows(),
+          InventoryScreens::Rows(), MarketScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -40,7 +40,7 @@ bool Accepts(InputField::ContentType type, const std::vector<std::string_view>& 
              std::string_view point) {
   if (point.size() == 1 && (point[0] == '\n' || point[0] == '\r' || point[0] == '\t')) return false;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x20) return false;
-  if (type == InputField::ContentType::Standard) return true;
+  if (type != InputField::ContentType::IntegerNumber) return true;
   if (point.size() != 1) return false;
   const char c = point[0];
   if (c >= '0' && c <= '9') return !(at == 0 && !points.empty() && points[0] == "-");
@@ -58,10 +58,50 @@ void InputField::OnEnable() {
 void InputField::SetText(std::string_view value) { Assign(std::string(value), true); }
 void InputField::SetTextWithoutNotify(std::string_view value) { Assign(std::string(value), false); }
 
+int InputField::EffectiveLimit() const {
+  if (contentType != ContentType::Password) return characterLimit;
+  return characterLimit > 0 ? std::min(characterLimit, PasswordLimit) : PasswordLimit;
+}
+
+std::string InputField::DisplayText() const {
+  if (contentType != ContentType::Password) return text;
+  std::string masked;
+  for (size_t i = CodePoints(text).size(); i > 0; --i) masked += Mask;
+  return masked;
+}
+
+void InputField::CancelEdit() {
+  if (!focused) return;
+  const std::string restored = textAtFocus;
+  Assign(restored, true);
+  EndEdit();
+  if (EventSystem* events = EventSystem::Current(); events && events->CurrentSelected() == &GetGameObject())
+    events->SetSelectedGameObject(nullptr);
+}
+
+namespace {
+
+void Overwrite(std::string& secret) {
+  // Through a volatile pointer, so that the stores are not dropped as dead before the clear.
+  volatile char* bytes = secret.data();
+  for (size_t i = 0; i < secret.size(); ++i) bytes[i] = 0;
+  secret.clear();
+}
+
+}  // namespace
+
+void InputField::Wipe() {
+  Overwrite(text);
+  Overwrite(textAtFocus);
+  caret = 0;
+  UpdatePlaceholder();
+}
+
 void InputField::Assign(std::string value, bool notify) {
   std::vector<std::string_view> kept;
+  const int limit = EffectiveLimit();
   for (std::string_view point : CodePoints(value)) {
-    if (characterLimit > 0 && static_cast<int>(kept.size()) >= characterLimit) break;
+    if (limit > 0 && static_cast<int>(kept.size()) >= limit) break;
     if (Accepts(contentType, kept, kept.size(), point)) kept.push_back(point);
   }
   std::string filtered = Join(kept);
@@ -128,8 +168,9 @@ void InputField::Insert(std::string_view utf8) {
   std::vector<std::string_view> result(points.begin(), points.end());
   size_t at = static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(result.size())));
   bool changed = false;
+  const int limit = EffectiveLimit();
   for (std::string_view point : typed) {
-    if (characterLimit > 0 && static_cast<int>(result.size()) >= characterLimit) break;
+    if (limit > 0 && static_cast<int>(result.size()) >= limit) break;
     if (!Accepts(contentType, result, at, point)) continue;
     result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), point);
     ++at;
@@ -144,7 +185,7 @@ void InputField::Insert(std::string_view utf8) {
 }
 
 void InputField::OnTextInput(std::string_view utf8) {
-  if (!focused || !IsInteractable()) return;
+  if (!focused || !IsInteractable() || readOnly) return;
   Insert(utf8);
 }
 
@@ -162,13 +203,13 @@ void InputField::OnKey(KeyCode key) {
   };
   switch (key) {
     case KeyCode::Backspace:
-      if (caret > 0) {
+      if (caret > 0 && !readOnly) {
         --caret;
         erase(caret);
       }
       break;
     case KeyCode::Delete:
-      if (caret < count) erase(caret);
+      if (caret < count && !readOnly) erase(caret);
       break;
     case KeyCode::Left:
       caret = std::max(0, caret - 1);
@@ -187,14 +228,9 @@ void InputField::OnKey(KeyCode key) {
       if (EventSystem* events = EventSystem::Current(); events && events->CurrentSelected() == &GetGameObject())
         events->SetSelectedGameObject(nullptr);
       break;
-    case KeyCode::Escape: {
-      const std::string restored = textAtFocus;
-      Assign(restored, true);
-      EndEdit();
-      if (EventSystem* events = EventSystem::Current(); events && events->CurrentSelected() == &GetGameObject())
-        events->SetSelectedGameObject(nullptr);
+    case KeyCode::Escape:
+      CancelEdit();
       break;
-    }
     case KeyCode::Tab:
     case KeyCode::None:
       break;

@@ -154,5 +154,76 @@ TEST_F(InputFieldTest, PlaceholderShowsWhileEmptyAndWithoutNotifyIsSilent) {
   EXPECT_EQ(changes, (std::vector<std::string>{""}));
 }
 
+TEST_F(InputFieldTest, APasswordShowsOneMaskAPointAndKeepsAtMostItsLimit) {
+  EXPECT_EQ(field->DisplayText(), "");
+  field->SetText("görünür");
+  EXPECT_EQ(field->DisplayText(), "görünür") << "an ordinary field shows its text";
+  field->SetText("");
+  field->SetContentType(InputField::ContentType::Password);
+  pointer.Click({500, 400});
+  Type("Şif re1");
+  EXPECT_EQ(field->Text(), "Şif re1");
+  std::string masks;
+  for (int i = 0; i < 7; ++i) masks += InputField::Mask;
+  EXPECT_EQ(field->DisplayText(), masks);
+
+  field->SetText(std::string(300, 'a'));
+  EXPECT_EQ(field->Text(), std::string(InputField::PasswordLimit, 'a'));
+  Type("b");
+  EXPECT_EQ(field->Text().size(), static_cast<size_t>(InputField::PasswordLimit)) << "typing stops at the limit";
+  field->SetCharacterLimit(1000);
+  field->SetText(std::string(300, 'c'));
+  EXPECT_EQ(field->Text().size(), static_cast<size_t>(InputField::PasswordLimit)) << "a larger limit does not lift it";
+  field->SetCharacterLimit(8);
+  EXPECT_EQ(field->Text(), "cccccccc");
+}
+
+TEST_F(InputFieldTest, AReadOnlyFieldTakesTheFocusAndCaretButNoEdit) {
+  field->SetText("kod-1234");
+  field->SetReadOnly(true);
+  changes.clear();
+  pointer.Click({500, 400});
+  EXPECT_TRUE(field->IsFocused());
+  Type("x");
+  Press(KeyCode::Backspace);
+  Press(KeyCode::Home);
+  Press(KeyCode::Delete);
+  EXPECT_EQ(field->Text(), "kod-1234");
+  EXPECT_EQ(field->CaretPosition(), 0) << "the caret still moves";
+  EXPECT_TRUE(changes.empty());
+  field->SetReadOnly(false);
+  Type("x");
+  EXPECT_EQ(field->Text(), "xkod-1234");
+}
+
+TEST_F(InputFieldTest, CancelRevertsAnEditInProgressAndNothingElse) {
+  field->SetText("eski");
+  field->CancelEdit();
+  EXPECT_EQ(field->Text(), "eski");
+  EXPECT_TRUE(ends.empty()) << "no edit to cancel";
+  pointer.Click({500, 400});
+  Type("yeni");
+  field->CancelEdit();
+  EXPECT_FALSE(field->IsFocused());
+  EXPECT_EQ(field->Text(), "eski");
+  EXPECT_EQ(ends, (std::vector<std::string>{"eski"}));
+  EXPECT_EQ(changes.back(), "eski");
+  EXPECT_EQ(pointer.Events().CurrentSelected(), nullptr);
+}
+
+TEST_F(InputFieldTest, WipeEmptiesSilentlyAndLeavesNothingForACancelToBringBack) {
+  field->SetContentType(InputField::ContentType::Password);
+  field->SetText("önceki");
+  pointer.Click({500, 400});
+  Type("gizli");
+  changes.clear();
+  field->Wipe();
+  EXPECT_EQ(field->Text(), "");
+  EXPECT_TRUE(changes.empty());
+  EXPECT_TRUE(placeholder->ActiveSelf());
+  field->CancelEdit();
+  EXPECT_EQ(field->Text(), "") << "the text kept for a cancel went too";
+}
+
 }  // namespace
 }  // namespace Engine::UI

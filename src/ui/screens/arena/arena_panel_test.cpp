@@ -1,0 +1,702 @@
+#include "ui/screens/arena/arena_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/save/arena_account.h"
+#include "core/save/arena_profile.h"
+#include "core/save/building_save_data.h"
+#include "core/save/game_save_data.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/json/json_write.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "server/colony_economy_snapshot.h"
+#include "session/game_session.h"
+#include "testing/frame_driver.h"
+#include "testing/offline_hud.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/menu_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/sheet_scope.h"
+#include "ui/kit/quarn_window_navigation.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+using State = ArenaPanelState;
+
+Engine::GameObject* Find(Engine::GameObject& root, std::string_view name) {
+  if (root.Name() == name && !root.IsDestroyPending()) return &root;
+  for (size_t i = 0; i < root.ChildCount(); ++i)
+    if (Engine::GameObject* found = Find(*root.Child(i), name)) return found;
+  return nullptr;
+}
+
+std::string CaptionOf(Engine::GameObject* object) {
+  if (object == nullptr) return "<none>";
+  Engine::GameObject* caption = object->FindChild("Caption");
+  return caption != nullptr ? caption->GetComponent<Engine::UI::Text>()->GetText() : "<no caption>";
+}
+
+Core::ArenaMatch Replay(std::vector<double> times) {
+  Core::ArenaMatch match;
+  for (double time : times) {
+    Core::ArenaFrame frame;
+    frame.Time = time;
+    match.Frames.push_back(frame);
+  }
+  return match;
+}
+
+// The HUD with the arena family over a new colony (Command Centre 1); the panel is the HUD's.
+class ArenaPanelTest : public ::testing::Test, public Testing::OfflineHud {
+ public:
+  ArenaPanelTest() : OfflineHud(ArenaScreens::Rows()) {}
+
+  void Start(bool english = false) {
+    ASSERT_TRUE(StartHud(runtime, english));
+    panel = Engine::FindFirstObjectByType<ArenaPanel>(true);
+    ASSERT_NE(panel, nullptr);
+  }
+  void TearDown() override {
+    if (hud != nullptr) End(runtime);
+  }
+
+  void CommandCentre(int32_t level) {
+    Economy::BuildingManager& buildings = *session->Buildings();
+    Economy::BuildingInstance& centre = *buildings.CommandCenterInstance();
+    for (Core::BuildingSaveData row : buildings.ToSnapshot())
+      if (row.UniqueId == centre.UniqueId()) {
+        row.Level = level;
+        centre.ApplyServerState(row);
+      }
+  }
+  void ServerCommandCentre(int32_t level) {
+    Core::ArenaProfile profile;
+    profile.CommandCentre = level;
+    client.EditView().Profile = profile;
+    // The server holds the colony, so no new one is offered.
+    client.EditView().Progress.emplace();
+  }
+  // Every page slot draws a card named for its page, so a test sees which page a draw chose.
+  void FillPages() {
+    ArenaPanel::Pages& pages = panel->PageSlots();
+    const auto card = [](const char* name) {
+      return [name](ArenaPanel& drawn, SheetScope&) { drawn.Info(name, "", name); };
+    };
+    pages.Home = card("HomePage");
+    pages.Lineup = card("LineupPage");
+    pages.Preparation = card("PreparationPage");
+    pages.Records = card("RecordsPage");
+    pages.Standings = card("StandingsPage");
+    pages.Rewards = card("RewardsPage");
+    pages.Info = card("InfoPage");
+    pages.Inventory = card("InventoryPage");
+    pages.Growth = card("GrowthPage");
+    pages.Replay = card("ReplayPage");
+  }
+
+  Engine::GameObject* Part(std::string_view name) const { return Find(panel->GetGameObject(), name); }
+  bool Active(std::string_view name) const {
+    Engine::GameObject* object = Part(name);
+    return object != nullptr && object->ActiveInHierarchy();
+  }
+  // The names of the body's cards, in order.
+  std::vector<std::string> BodyParts() const {
+    std::vector<std::string> names;
+    Engine::GameObject& column = panel->Body()->GetGameObject();
+    for (size_t i = 0; i < column.ChildCount(); ++i)
+      if (!column.Child(i)->IsDestroyPending()) names.push_back(column.Child(i)->Name());
+    return names;
+  }
+  std::string StatusLine() const {
+    Engine::GameObject* line = Part("Status");
+    if (line == nullptr || !line->ActiveInHierarchy()) return "<hidden>";
+    return line->GetComponent<Engine::UI::Text>()->GetText();
+  }
+  std::string TitleText() const { return panel->Heading()->GetText(); }
+  bool OutlineOn() const { return panel->IdentityFrame()->Enabled(); }
+  void Click(std::string_view name) const { Part(name)->GetComponent<Engine::UI::Button>()->OnClick().Raise(); }
+  void Tabs(bool english);
+  void Summary(bool english);
+
+  Testing::FrameDriver runtime;
+  ArenaPanel* panel = nullptr;
+};
+
+TEST_F(ArenaPanelTest, TheWindowIsBuiltHiddenOnItsOwnCanvasesAndTheHudHidesBothLaunchersByTheirHandles) {
+  Start();
+  ASSERT_NE(panel->PanelCanvas(), nullptr);
+  EXPECT_EQ(panel->PanelCanvas()->SortingOrder(), ArenaPanel::CanvasOrder);
+  auto* nested = panel->Sheet()->GetComponent<Engine::UI::Canvas>();
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->SortingOrder(), ArenaPanel::SheetOrder);
+  EXPECT_FALSE(panel->Shown());
+  ASSERT_NE(panel->OpenButton(), nullptr);
+  ASSERT_NE(panel->SettingsButton(), nullptr);
+  EXPECT_EQ(panel->OpenButton()->GetGameObject().Name(), "arena_open");
+  EXPECT_EQ(panel->SettingsButton()->GetGameObject().Name(), "account_settings_open");
+  EXPECT_FALSE(panel->OpenButton()->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(panel->SettingsButton()->GetGameObject().ActiveSelf());
+  // The tab row, in its order.
+  std::vector<std::string> tabs;
+  for (size_t i = 0; i < Part("Tabs")->ChildCount(); ++i) tabs.push_back(Part("Tabs")->Child(i)->Name());
+  EXPECT_EQ(tabs, (std::vector<std::string>{"arena_tab_Mücadele", "arena_tab_Kadrom", "arena_tab_Ödüller",
+                                            "arena_tab_Kayıtlar"}));
+}
+
+TEST_F(ArenaPanelTest, CopyAndActionKeepTheirSizesWhileLabelsAndButtonsFollowTheWideCanvasRules) {
+  Start();
+  panel->OpenArena(nullptr);
+  Engine::UI::RectTransform& body = *panel->Body();
+  struct Case {
+    const char* block;
+    int asked;
+    int font;
+  };
+  const Case cases[] = {
+      {"Copy", 29, 29}, {"Copy", 43, 43}, {"Copy", 36, 36}, {"Label", 28, 36}, {"Label", 36, 36}, {"Label", 40, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.block) + " " + std::to_string(c.asked));
+    Engine::UI::Text& text =
+        std::string_view(c.block) == "Copy" ? panel->Copy(body, "x", c.asked) : panel->Label(body, "x", 60, c.asked);
+    EXPECT_EQ(text.FontSize(), c.font);
+  }
+  Engine::UI::Text& copy = panel->Copy(body, "x", 29);
+  EXPECT_FLOAT_EQ(copy.GetGameObject().GetComponent<Engine::UI::LayoutElement>()->MinHeight(), 29 * 1.45f);
+
+  Engine::UI::Button& action = panel->Action(
+      body, "Act", "Act", [] {}, false);
+  EXPECT_EQ(CaptionOf(&action.GetGameObject()), "Act");
+  EXPECT_EQ(action.GetGameObject().FindChild("Caption")->GetComponent<Engine::UI::Text>()->FontSize(), 38);
+  EXPECT_FLOAT_EQ(action.GetGameObject().GetComponent<Engine::UI::LayoutElement>()->MinHeight(), 128);
+  EXPECT_FALSE(action.Interactable());
+  // A button asked for 76 stays touchable on the wide canvas.
+  Engine::UI::Button& button = panel->Button(
+      body, "Go", [] {}, "Go");
+  EXPECT_FLOAT_EQ(button.GetGameObject().GetComponent<Engine::UI::LayoutElement>()->MinHeight(), 122);
+}
+
+TEST_F(ArenaPanelTest, OpeningWithoutAReadySessionShowsNothingAndALaterOpenShowsTheLastPage) {
+  Start();
+  FillPages();
+  CommandCentre(8);
+  hud->Context().SetSession(nullptr);
+  for (int i = 0; i < 5; ++i) panel->OpenItems(nullptr);
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(panel->RenderCount(), 0);
+  int idle = 0;
+  for (const Engine::LogEntry& entry : log.Entries()) idle += entry.message == ArenaPanel::IdleWarning;
+  EXPECT_EQ(idle, ArenaPanel::MaxIdleWarnings);
+
+  hud->Context().SetSession(session);
+  panel->Open();
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_EQ(BodyParts(), std::vector<std::string>{"InventoryPage"});
+}
+
+TEST_F(ArenaPanelTest, TheLockCardStandsInForEveryArenaPageButGrowthAndTheInventory) {
+  struct Case {
+    int32_t colony;
+    std::optional<int32_t> server;
+    std::string_view tab;
+    std::string page;
+  };
+  const Case cases[] = {
+      {7, std::nullopt, State::ChallengeTab, "Info"},    {7, std::nullopt, State::LineupTab, "Info"},
+      {7, std::nullopt, State::RecordsTab, "Info"},      {7, std::nullopt, State::StandingsTab, "Info"},
+      {7, std::nullopt, State::GrowthTab, "GrowthPage"}, {7, std::nullopt, State::ItemsTab, "InventoryPage"},
+      {7, 8, State::ChallengeTab, "HomePage"},           {7, 8, State::RewardsTab, "RewardsPage"},
+      {8, std::nullopt, State::InfoTab, "InfoPage"},     {1, 7, State::ChallengeTab, "Info"},
+  };
+  Start(true);
+  FillPages();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + " at " + std::to_string(c.colony));
+    CommandCentre(c.colony);
+    client.view.reset();
+    if (c.server) ServerCommandCentre(*c.server);
+    panel->State().tab = c.tab;
+    panel->Open();
+    EXPECT_EQ(BodyParts(), std::vector<std::string>{c.page});
+    EXPECT_EQ(panel->Locked(), c.page == "Info");
+  }
+  panel->State().tab = State::ChallengeTab;
+  client.view.reset();
+  CommandCentre(7);
+  panel->Render();
+  Engine::GameObject* card = Find(panel->Body()->GetGameObject(), "Info");
+  ASSERT_NE(card, nullptr);
+  std::vector<std::string> texts;
+  for (Engine::UI::Text* text : card->GetComponentsInChildren<Engine::UI::Text>()) texts.push_back(text->GetText());
+  EXPECT_EQ(texts, (std::vector<std::string>{"Arena locked", "Unlocks at Command Centre level 8."}));
+}
+
+void ArenaPanelTest::Tabs(bool english) {
+  Start(english);
+  if (HasFatalFailure()) return;
+  CommandCentre(8);
+  panel->PageSlots().Records = [](ArenaPanel& drawn, SheetScope&) { drawn.Info("RecordsPage", "", "RecordsPage"); };
+  panel->OpenArena(nullptr);
+  EXPECT_EQ(CaptionOf(Part("arena_tab_Mücadele")), english ? "Opponents" : "Rakipler");
+  EXPECT_EQ(CaptionOf(Part("arena_tab_Kadrom")), english ? "Lineup" : "Kadrom");
+  EXPECT_EQ(CaptionOf(Part("arena_tab_Ödüller")), english ? "Rewards" : "Ödüller");
+  EXPECT_EQ(CaptionOf(Part("arena_tab_Kayıtlar")), english ? "Records" : "Kayıtlar");
+  for (const char* name : {"arena_tab_Mücadele", "arena_tab_Kadrom", "arena_tab_Ödüller"})
+    EXPECT_FALSE(Part(name)->GetComponent<Engine::UI::Button>()->Interactable()) << name;
+  ASSERT_TRUE(Part("arena_tab_Kayıtlar")->GetComponent<Engine::UI::Button>()->Interactable());
+  EXPECT_TRUE(BodyParts().empty()) << "an empty page slot leaves the body empty";
+
+  Click("arena_tab_Kayıtlar");
+  EXPECT_EQ(panel->State().tab, State::RecordsTab);
+  EXPECT_EQ(BodyParts(), std::vector<std::string>{"RecordsPage"});
+  const Engine::Color current = Part("arena_tab_Kayıtlar")->GetComponent<Engine::UI::Image>()->GetColor();
+  const Engine::Color other = Part("arena_tab_Mücadele")->GetComponent<Engine::UI::Image>()->GetColor();
+  EXPECT_FLOAT_EQ(current.r, 0.42f);
+  EXPECT_FLOAT_EQ(current.g, 0.31f);
+  EXPECT_FLOAT_EQ(other.r, 0.13f);
+  EXPECT_FLOAT_EQ(other.b, 0.55f);
+}
+
+TEST_F(ArenaPanelTest, TabsReadTurkishMarkTheCurrentPageAndStayDisabledWithoutAPage) { Tabs(false); }
+TEST_F(ArenaPanelTest, TabsReadEnglishMarkTheCurrentPageAndStayDisabledWithoutAPage) { Tabs(true); }
+
+TEST_F(ArenaPanelTest, AnUnsavedLineupRefusesTheTabBackAndCloseEachWithItsMessage) {
+  Start(true);
+  FillPages();
+  CommandCentre(8);
+  int backs = 0;
+  panel->OpenArena([&backs] { ++backs; });
+  panel->State().tab = State::LineupTab;
+  panel->State().dirty = true;
+  panel->Render();
+  struct Case {
+    const char* control;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"arena_tab_Kayıtlar", "Save or discard your formation first."},
+      {"Back", "Your formation is unsaved. Save or discard it."},
+      {"arena_close", "Your lineup is unsaved. Use Save or Discard below."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    Click(c.control);
+    EXPECT_TRUE(panel->Shown());
+    EXPECT_EQ(panel->State().tab, State::LineupTab);
+    EXPECT_EQ(BodyParts(), std::vector<std::string>{"LineupPage"});
+    EXPECT_EQ(StatusLine(), c.message);
+  }
+  EXPECT_EQ(backs, 0);
+}
+
+TEST_F(ArenaPanelTest, BackStepsThroughThePagesAndRunsTheCallerOnlyWhenItClosesTheWindow) {
+  Start();
+  FillPages();
+  CommandCentre(8);
+  int backs = 0;
+  const auto caller = [&backs] { ++backs; };
+
+  // The inventory's sub-page returns to its home; on its home back closes and runs the caller once.
+  panel->OpenItems(caller);
+  panel->State().rewardPage = "frames";
+  Click("Back");
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_EQ(panel->State().rewardPage, "home");
+  Click("Back");
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(backs, 1);
+
+  // From the preparation page back to the opponents, then back closes.
+  panel->OpenArena(caller);
+  panel->State().selectedOffer.emplace();
+  panel->Render();
+  EXPECT_EQ(BodyParts(), std::vector<std::string>{"PreparationPage"});
+  Click("Back");
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_EQ(BodyParts(), std::vector<std::string>{"HomePage"});
+  Click("Back");
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(backs, 2);
+
+  // The close button never runs the caller, and a later back does not either.
+  panel->OpenArena(caller);
+  Click("arena_close");
+  EXPECT_FALSE(panel->Shown());
+  panel->Open();
+  Click("Back");
+  EXPECT_EQ(backs, 2);
+}
+
+TEST_F(ArenaPanelTest, TheStatusLinePutsTheServerFirstShowsItAsPlainTextAndHidesWhenEmpty) {
+  Start(true);
+  CommandCentre(8);
+  panel->OpenArena(nullptr);
+  EXPECT_EQ(StatusLine(), "<hidden>");
+  panel->State().message = "own message";
+  panel->Render();
+  EXPECT_EQ(StatusLine(), "own message");
+  client.error = "<b>Sunucu</b> hatası";
+  panel->Render();
+  EXPECT_EQ(StatusLine(), "<b>Sunucu</b> hatası");
+  EXPECT_FALSE(Part("Status")->GetComponent<Engine::UI::Text>()->SupportRichText());
+  EXPECT_EQ(Part("Status")->GetComponent<Engine::UI::Text>()->FontSize(), 32);
+}
+
+void ArenaPanelTest::Summary(bool english) {
+  struct Case {
+    int32_t used;
+    std::string attempts;
+  };
+  const Case cases[] = {{0, "5 / 5"}, {2, "3 / 5"}, {5, "0 / 5"}, {9, "0 / 5"}};
+  Start(english);
+  if (HasFatalFailure()) return;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.used);
+    Core::ArenaAccount account;
+    account.Points = 12345;
+    account.Tokens = 1250;
+    account.Used = c.used;
+    client.EditView().Account = account;
+    panel->OpenArena(nullptr);
+    Engine::GameObject* strip = Part("ArenaSummary");
+    ASSERT_NE(strip, nullptr);
+    // Just above the tab row.
+    EXPECT_EQ(strip->SiblingIndex() + 1, Part("Tabs")->SiblingIndex());
+    std::vector<std::string> texts;
+    for (Engine::UI::Text* text : strip->GetComponentsInChildren<Engine::UI::Text>()) texts.push_back(text->GetText());
+    const std::vector<std::string> expected =
+        english ? std::vector<std::string>{"POINTS", "12,345", "TOKENS", "1,250", "ATTEMPTS", c.attempts}
+                : std::vector<std::string>{"PUAN", "12.345", "JETON", "1.250", "KALAN HAK", c.attempts};
+    EXPECT_EQ(texts, expected);
+  }
+}
+
+TEST_F(ArenaPanelTest, TheSummaryReadsTheServerAccountInTurkishAndNeverCountsBelowZeroAttempts) { Summary(false); }
+TEST_F(ArenaPanelTest, TheSummaryReadsTheServerAccountInEnglishAndNeverCountsBelowZeroAttempts) { Summary(true); }
+
+TEST_F(ArenaPanelTest, AWeeklyFrameThatExpiresWhileOpenSwitchesTheOutlineOffAndNamesThePage) {
+  Start();
+  CommandCentre(8);
+  const int64_t later = 4'000'000'000;
+  Core::ArenaCosmetics cosmetics;
+  ASSERT_TRUE(cosmetics.Receive("frame-1", later + 60));
+  ASSERT_TRUE(cosmetics.Equip("frame-1", later));
+  client.EditView().Cosmetics = cosmetics;
+  client.EditView().ServerTime = later;
+  panel->OpenArena(nullptr);
+  EXPECT_TRUE(OutlineOn());
+  EXPECT_EQ(TitleText(), "ARENA");
+  runtime.Step(0.05);
+  EXPECT_EQ(TitleText(), "ARENA") << "nothing changes while the frame runs";
+
+  client.EditView().ServerTime = later + 61;
+  runtime.Step(0.05);
+  EXPECT_FALSE(OutlineOn());
+  EXPECT_EQ(TitleText(), "Arena · Mücadele");
+}
+
+TEST_F(ArenaPanelTest, TheReplayClockRunsAtItsSpeedThroughThePageSlotAndStandsWhilePaused) {
+  Start();
+  CommandCentre(8);
+  int paints = 0;
+  panel->PageSlots().Replay = [](ArenaPanel& drawn, SheetScope&) { drawn.Info("ReplayPage", "", "ReplayPage"); };
+  panel->PageSlots().PaintBattleHud = [&paints](ArenaPanel&) { ++paints; };
+  panel->OpenArena(nullptr);
+  State& state = panel->State();
+  state.playback = Replay({0, 0.5, 1.0, 1.5});
+  state.speed = 2;
+  state.playing = true;
+  panel->Render();
+  EXPECT_EQ(BodyParts(), std::vector<std::string>{"ReplayPage"});
+
+  runtime.Step(0.25);
+  EXPECT_EQ(state.frame, 1);
+  EXPECT_EQ(paints, 1);
+  state.playing = false;
+  runtime.StepFrames(3, 0.25);
+  EXPECT_EQ(state.frame, 1);
+  EXPECT_EQ(paints, 1);
+  state.playing = true;
+  runtime.StepFrames(3, 0.25);
+  EXPECT_EQ(state.frame, 3);
+  EXPECT_FALSE(state.playing) << "the last frame stops the clock";
+  const int painted = paints;
+  runtime.StepFrames(2, 0.25);
+  EXPECT_EQ(paints, painted);
+}
+
+TEST_F(ArenaPanelTest, WhileTheWindowShowsEveryTouchLandsOnThePanelsCanvas) {
+  Start();
+  panel->OpenArena(nullptr);
+  runtime.Step(0.05);
+  const auto panelHit = [this](Engine::Vector2 point) {
+    for (const Engine::UI::RaycastResult& hit : Engine::UI::EventSystem::RaycastAll(point))
+      if (hit.gameObject != nullptr && hit.gameObject->GetComponentInParent<ArenaPanel>() == panel) return true;
+    return false;
+  };
+  // A corner outside the window's inset, and the middle of the window.
+  for (Engine::Vector2 point : {Engine::Vector2{2, 2}, Engine::Vector2{195, 422}}) EXPECT_TRUE(panelHit(point));
+  Click("arena_close");
+  runtime.Step(0.05);
+  EXPECT_FALSE(panelHit({2, 2}));
+}
+
+TEST_F(ArenaPanelTest, TheMainMenusArenaOpensTheWindowAndBackReturnsToTheMenu) {
+  Start();
+  const MenuHooks& hooks = hud->Context().HooksOf<MenuHooks>();
+  ASSERT_TRUE(hooks.OpenArena);
+  int menus = 0;
+  hooks.OpenArena([&menus] { ++menus; });
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_TRUE(panel->Locked());
+  Click("Back");
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(menus, 1);
+}
+
+TEST_F(ArenaPanelTest, ATypedPasswordNeverSurvivesADrawAndOtherFieldsAreLeftAlone) {
+  Start();
+  CommandCentre(8);
+  Engine::UI::InputField* password = nullptr;
+  Engine::UI::InputField* name = nullptr;
+  panel->PageSlots().Home = [&](ArenaPanel& drawn, SheetScope&) {
+    Engine::UI::RectTransform& card = drawn.StackCard("Fields");
+    password = Engine::UI::RectTransform::Require(*Engine::GameObject::Create("Password", &card.GetGameObject()))
+                   .GetGameObject()
+                   .AddComponent<Engine::UI::InputField>();
+    password->SetContentType(Engine::UI::InputField::ContentType::Password);
+    name = Engine::UI::RectTransform::Require(*Engine::GameObject::Create("Name", &card.GetGameObject()))
+               .GetGameObject()
+               .AddComponent<Engine::UI::InputField>();
+  };
+  panel->OpenArena(nullptr);
+  ASSERT_NE(password, nullptr);
+  int changes = 0;
+  password->OnValueChanged().Subscribe([&changes](const std::string&) { ++changes; });
+  password->SetTextWithoutNotify("gizli-parola");
+  name->SetTextWithoutNotify("Komutan");
+  password->GetGameObject().SetActive(false);  // hidden fields too
+  Engine::UI::InputField* typed = password;
+  Engine::UI::InputField* other = name;
+
+  panel->Render();
+  EXPECT_EQ(typed->Text(), "");
+  EXPECT_EQ(other->Text(), "Komutan");
+  EXPECT_EQ(changes, 0);
+
+  // Disabling the panel (as its going does) wipes the fields of the new draw as well.
+  password->SetTextWithoutNotify("yine");
+  panel->SetEnabled(false);
+  EXPECT_EQ(password->Text(), "");
+}
+
+TEST_F(ArenaPanelTest, SettingsOpenAccountModeOnItsHomeAndBackOnHomeClosesForTheCaller) {
+  Start(true);
+  CommandCentre(8);
+  int homes = 0;
+  panel->PageSlots().Account[static_cast<size_t>(ArenaPanel::AccountPage::Home)] = [&homes](ArenaPanel& drawn,
+                                                                                            SheetScope&) {
+    ++homes;
+    drawn.Info("AccountHome", "", "AccountHome");
+  };
+  int menus = 0;
+  const MenuHooks& hooks = hud->Context().HooksOf<MenuHooks>();
+  ASSERT_TRUE(hooks.OpenAccount);
+  hooks.OpenAccount([&menus] { ++menus; });
+  ASSERT_TRUE(panel->Shown());
+  EXPECT_EQ(TitleText(), "ACCOUNT");
+  EXPECT_FALSE(Active("Tabs"));
+  EXPECT_FALSE(Active("ArenaSummary"));
+  EXPECT_EQ(BodyParts(), std::vector<std::string>{"AccountHome"});
+  const auto* help = panel->Sheet()->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->Notes(), std::vector<std::string>{"Back returns to the parent account page. Close dismisses the "
+                                                    "window; entered passwords are not retained."});
+  Click("Back");
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(homes, 1);
+}
+
+TEST_F(ArenaPanelTest, TheAccountRouterTitlesEachPageAndBackWalksItsHistory) {
+  struct Case {
+    const char* key;
+    const char* title;
+    ArenaPanel::AccountPage page;
+  };
+  const Case cases[] = {
+      {"access", "HESABA GİRİŞ", ArenaPanel::AccountPage::Access},
+      {"security", "HESAP GÜVENLİĞİ", ArenaPanel::AccountPage::Security},
+      {"devices", "GÜVENLİK VE CİHAZLAR", ArenaPanel::AccountPage::Devices},
+      {"name", "KOMUTAN ADI", ArenaPanel::AccountPage::Name},
+      {"settings", "HESAP AYARLARI", ArenaPanel::AccountPage::Settings},
+      {"operator", "YÖNETİM PANELİ", ArenaPanel::AccountPage::Operator},
+      {"sync", "KOLONİ KAYDI", ArenaPanel::AccountPage::Sync},
+      {"connection", "BAĞLANTI AYARLARI", ArenaPanel::AccountPage::Connection},
+      {"login", "HESAP", ArenaPanel::AccountPage::Credentials},
+      {"no-such-page", "HESAP", ArenaPanel::AccountPage::Home},
+  };
+  Start();
+  for (size_t page = 0; page < ArenaPanel::AccountPageCount; ++page)
+    panel->PageSlots().Account[page] = [page](ArenaPanel& drawn, SheetScope&) {
+      const std::string name = "AccountPage" + std::to_string(page);
+      drawn.Info(name, "", name);
+    };
+  panel->OpenAccount(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    panel->AccountDestination(c.key);
+    EXPECT_EQ(TitleText(), c.title);
+    EXPECT_EQ(BodyParts(), std::vector<std::string>{"AccountPage" + std::to_string(static_cast<size_t>(c.page))});
+  }
+  // The same key again pushes nothing; back walks the pages in reverse down to home.
+  panel->AccountDestination("no-such-page");
+  EXPECT_EQ(panel->State().accountHistory.size(), std::size(cases));
+  for (size_t i = std::size(cases); i-- > 1;) {
+    Click("Back");
+    EXPECT_EQ(panel->State().accountPage, cases[i - 1].key);
+  }
+  Click("Back");
+  EXPECT_EQ(panel->State().accountPage, "home");
+  EXPECT_TRUE(panel->Shown());
+  Click("Back");
+  EXPECT_FALSE(panel->Shown()) << "back on home without a caller closes";
+}
+
+TEST_F(ArenaPanelTest, AccountModeFromTheArenaReturnsToTheArenaAndTheDeletionFormBacksToSecurity) {
+  Start();
+  CommandCentre(8);
+  panel->OpenArena(nullptr);
+  panel->OpenAccountFromArena();
+  EXPECT_EQ(TitleText(), "HESAP");
+  EXPECT_FALSE(Active("Tabs"));
+  Click("Back");
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_FALSE(panel->State().accountForm);
+  EXPECT_TRUE(Active("Tabs"));
+  EXPECT_EQ(TitleText(), "ARENA");
+
+  panel->OpenAccount(nullptr);
+  panel->AccountDestination("settings");
+  panel->State().deletionForm = true;
+  Click("Back");
+  EXPECT_FALSE(panel->State().deletionForm);
+  EXPECT_EQ(panel->State().accountPage, "security");
+  EXPECT_EQ(TitleText(), "HESAP GÜVENLİĞİ");
+}
+
+TEST_F(ArenaPanelTest, TheEntryLayerRaisesTheWindowAndRestoresTheLaunchersOnlyOnce) {
+  Start();
+  Engine::GameObject& arenaLauncher = panel->OpenButton()->GetGameObject();
+  Engine::GameObject& settingsLauncher = panel->SettingsButton()->GetGameObject();
+  auto* sheetCanvas = panel->Sheet()->GetComponent<Engine::UI::Canvas>();
+  auto& window = *panel->Sheet()->GetComponent<Engine::UI::RectTransform>();
+  arenaLauncher.SetActive(true);  // the settings launcher stays as the HUD left it, hidden
+
+  panel->SetEntryLayer(true);
+  EXPECT_TRUE(panel->EntryPresented());
+  EXPECT_EQ(panel->PanelCanvas()->SortingOrder(), 2001);
+  EXPECT_EQ(sheetCanvas->SortingOrder(), 2010);
+  EXPECT_FALSE(arenaLauncher.ActiveSelf());
+  EXPECT_FALSE(settingsLauncher.ActiveSelf());
+  EXPECT_FLOAT_EQ(window.AnchorMin().y, 0.035f);
+  EXPECT_FLOAT_EQ(window.AnchorMax().y, 0.69f);
+  EXPECT_FLOAT_EQ(window.OffsetMin().x, 28);
+
+  panel->SetEntryLayer(false);
+  EXPECT_FALSE(panel->EntryPresented());
+  EXPECT_EQ(panel->PanelCanvas()->SortingOrder(), 120);
+  EXPECT_EQ(sheetCanvas->SortingOrder(), 130);
+  EXPECT_TRUE(arenaLauncher.ActiveSelf());
+  EXPECT_FALSE(settingsLauncher.ActiveSelf());
+  EXPECT_FLOAT_EQ(window.AnchorMin().y, 0);
+  EXPECT_FLOAT_EQ(window.OffsetMin().x, 12);
+
+  // Off again: nothing of the layout or the launchers moves.
+  arenaLauncher.SetActive(false);
+  window.SetOffsetMin({5, 5});
+  panel->SetEntryLayer(false);
+  EXPECT_FALSE(arenaLauncher.ActiveSelf());
+  EXPECT_FLOAT_EQ(window.OffsetMin().x, 5);
+
+  panel->OpenAccount(nullptr);
+  ASSERT_TRUE(panel->Shown());
+  panel->HideEntryAccount();
+  EXPECT_FALSE(panel->Shown());
+}
+
+TEST_F(ArenaPanelTest, ANewServerWorldIsStagedOnANewSessionOnlyWithoutAnErrorElseThePanelRedraws) {
+  Start();
+  panel->OpenAccount(nullptr);
+  const std::string world =
+      Engine::Json::WriteCompact(Server::ColonyEconomySnapshot::ServerDocument(session->CaptureForAccountMigration()));
+  struct Case {
+    std::optional<std::string> error;
+    bool carriesWorld;
+  };
+  const Case cases[] = {{std::nullopt, false}, {"Sunucu hatası", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.carriesWorld);
+    client.error = c.error;
+    client.EditView().WorldRevision = 5;
+    client.EditView().WorldJson.reset();
+    if (c.carriesWorld) client.EditView().WorldJson = world;
+    const int renders = panel->RenderCount();
+    panel->ReloadWorldOrRender(false);
+    EXPECT_EQ(hud->Context().Session(), session);
+    EXPECT_EQ(panel->RenderCount(), renders + 1);
+  }
+
+  client.error.reset();
+  client.EditView().WorldJson = world;
+  panel->ReloadWorldOrRender(false);
+  Session::GameSession* fresh = hud->Context().Session();
+  ASSERT_NE(fresh, session);
+  ASSERT_NE(fresh, nullptr);
+  session = fresh;
+  EXPECT_TRUE(session->IsReady());
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_FALSE(panel->State().accountForm) << "the new world opens on the arena";
+}
+
+TEST_F(ArenaPanelTest, AServerAccountWithoutAColonyCanStartOneAndTheAnswerRedraws) {
+  Start();
+  panel->OpenArena(nullptr);
+  EXPECT_EQ(Find(panel->Body()->GetGameObject(), "arena_start_colony"), nullptr) << "no server view";
+  client.EditView().Progress.reset();
+  client.EditView().MigrationSource.reset();
+  panel->Render();
+  Engine::GameObject* start = Find(panel->Body()->GetGameObject(), "arena_start_colony");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(CaptionOf(start), "Sıfırdan koloni başlat · CC1");
+  start->GetComponent<Engine::UI::Button>()->OnClick().Raise();
+  runtime.Step(0.05);
+  ASSERT_EQ(client.posted, std::vector<std::string>{"colony-start"});
+  const int renders = panel->RenderCount();
+  client.AnswerNext();
+  runtime.Step(0.05);
+  runtime.Step(0.05);
+  EXPECT_EQ(panel->RenderCount(), renders + 1);
+  EXPECT_EQ(hud->Context().Session(), session) << "no world came with the answer";
+
+  client.EditView().MigrationSource = "local";
+  panel->Render();
+  EXPECT_EQ(Find(panel->Body()->GetGameObject(), "arena_start_colony"), nullptr);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
