@@ -47,6 +47,13 @@ class RefusingAccounts final : public UI::SharedWorldClient::IAccounts {
   bool AdoptAuthenticatedSession(std::string_view, std::string_view, std::string_view) override { return false; }
   void ClearAuthenticatedSession() override {}
   std::optional<std::string> VerifiedSharedWorldUrl() const override { return std::nullopt; }
+  bool CanUploadWorld() const override { return false; }
+  Engine::Routine UploadWorld() override { return Nothing(); }
+  Engine::Routine CompleteCommittee() override { return Nothing(); }
+  Engine::Routine CompleteAlliance() override { return Nothing(); }
+
+ private:
+  static Engine::Routine Nothing() { co_return; }
 };
 
 struct Readers {
