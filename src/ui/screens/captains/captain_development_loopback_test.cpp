@@ -57,6 +57,10 @@ class CaptainDevelopmentLoopbackTest : public Testing::LoopbackSessionFixture {
     return {200, {{"X-Quarn-Resource-Encounter", "1"}}, Json::WriteCompact(Value(std::move(view))), stall};
   }
 
+  // The game's own refreshes of the world read it at `revision`: until a step is answered, the
+  // revision the colony holds, so that no refresh moves the colony on before the step does.
+  void World(int64_t revision) { server.Answer(ArenaPath("world"), Answer(revision)); }
+
   // A colony owning a level-1 captain and a deep pool, signed in as "p1" with the server owning
   // its economy at applied revision 7.
   void Prepare() {
@@ -147,6 +151,7 @@ class CaptainDevelopmentLoopbackTest : public Testing::LoopbackSessionFixture {
 TEST_F(CaptainDevelopmentLoopbackTest, AStepIsOnDiskBeforeItLeavesAndASecondPressOnItsConfirmationSendsNothing) {
   Prepare();
   Launch();
+  World(7);
   server.Answer(ArenaPath("captain-develop"), Answer(8));
   server.Hold(ArenaPath("captain-develop"));
   ChooseNextLevel();
@@ -175,6 +180,7 @@ TEST_F(CaptainDevelopmentLoopbackTest, AStepIsOnDiskBeforeItLeavesAndASecondPres
 
   server.Release(ArenaPath("captain-develop"));
   ASSERT_TRUE(FramesUntil([&] { return Finished(); }));
+  World(8);
   EXPECT_EQ(client->Error(), std::nullopt);
   EXPECT_EQ(*Screens().Notice(), Upgraded);
   EXPECT_EQ(Bodies("captain-develop").size(), 1u);
@@ -200,6 +206,7 @@ TEST_F(CaptainDevelopmentLoopbackTest, AfterARestartPastTheSendTheRetryResendsTh
   Prepare();
   Launch();
   // The reply never comes: the game stops with the step sent and unanswered.
+  World(7);
   server.Answer(ArenaPath("captain-develop"), Answer(8, true));
   ChooseNextLevel();
   ASSERT_TRUE(Press("GrowthConfirm"));
@@ -216,8 +223,12 @@ TEST_F(CaptainDevelopmentLoopbackTest, AfterARestartPastTheSendTheRetryResendsTh
   // The stored step blocks new ones until it is completed.
   EXPECT_FALSE(Enabled("GrowthLevel:2"));
   ASSERT_TRUE(Enabled("GrowthRetry"));
-  ASSERT_TRUE(Press("GrowthRetry"));
+  // Two taps in one frame on the retry re-send once.
+  Engine::UI::Button* retry = ButtonOf("GrowthRetry");
+  retry->OnClick().Raise();
+  retry->OnClick().Raise();
   ASSERT_TRUE(FramesUntil([&] { return Finished(); }));
+  World(8);
   EXPECT_EQ(client->Error(), std::nullopt);
   EXPECT_EQ(*Screens().Notice(), Upgraded);
   const std::vector<std::string> bodies = Bodies("captain-develop");
