@@ -15,6 +15,8 @@
 #include "frontier/frontier_rules.h"
 #include "server/salvage_client_207.h"
 #include "server/salvage_target_207.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_creature_art.h"
 #include "ui/screens/world/world_march_presentation.h"
@@ -378,6 +380,65 @@ FrontierTargetRoute FrontierTargets::Route(const Marker& marker, const Core::Tes
     return {Slot::StrategicSite, site->Id};
   if (site->Kind == "settlement") return {Slot::SettlementSite, site->Id};
   return {};
+}
+
+std::string_view FrontierTargets::SlotName(FrontierTargetRoute::Slot slot) {
+  using Slot = FrontierTargetRoute::Slot;
+  switch (slot) {
+    case Slot::SalvageDispatch:
+      return "ShowSalvageDispatch207";
+    case Slot::HarvestMarker:
+      return "ShowHarvestMarker";
+    case Slot::PvpMissions:
+      return "ShowPvpMissions";
+    case Slot::LinkedMissions:
+      return "ShowLinkedMissions";
+    case Slot::WorldTarget:
+      return "SelectWorldTarget";
+    case Slot::FrontierSpawn:
+      return "ShowFrontierSpawn";
+    case Slot::StrategicSite:
+      return "DrawStrategicSite";
+    case Slot::SettlementSite:
+    case Slot::None:
+      break;
+  }
+  return {};
+}
+
+void FrontierTargets::Open(const FrontierTargetRoute& route, HudContext& context,
+                           const std::function<void(const std::string& siteId)>& settlementCard) {
+  using Slot = FrontierTargetRoute::Slot;
+  const FrontierHooks& hooks = context.HooksOf<FrontierHooks>();
+  const std::string_view name = SlotName(route.slot);
+  switch (route.slot) {
+    case Slot::SalvageDispatch:
+      context.Call(name, hooks.ShowSalvageDispatch207, route.key);
+      return;
+    case Slot::HarvestMarker:
+      context.Call(name, hooks.ShowHarvestMarker, route.key);
+      return;
+    case Slot::PvpMissions:
+      context.Call(name, hooks.ShowPvpMissions);
+      return;
+    case Slot::LinkedMissions:
+      context.Call(name, hooks.ShowLinkedMissions, route.key);
+      return;
+    case Slot::WorldTarget:
+      context.Call(name, hooks.SelectWorldTarget, route.key);
+      return;
+    case Slot::FrontierSpawn:
+      context.Call(name, hooks.ShowFrontierSpawn, route.key, true);
+      return;
+    case Slot::StrategicSite:
+      context.Call(name, hooks.DrawStrategicSite, route.key);
+      return;
+    case Slot::SettlementSite:
+      context.Call("SettlementSiteCard", settlementCard, route.key);
+      return;
+    case Slot::None:
+      return;
+  }
 }
 
 void FrontierTargets::AimFrontierTarget(WorldAtlasGraphic& view, float x, float y, float zoom,

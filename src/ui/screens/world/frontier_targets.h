@@ -24,6 +24,8 @@ class FrontierLayout;
 
 namespace QuarnHalvane::UI {
 
+class HudContext;
+
 // Where a tap on a frontier marker leads: the card or screen that handles it and the key it
 // opens with (a salvage key, a harvest field id, a spawn tag, a site id).
 struct FrontierTargetRoute {
@@ -95,6 +97,14 @@ class FrontierTargets {
   // and fleets, spawns, then the layout's site; an unknown site leads nowhere.
   static FrontierTargetRoute Route(const Marker& marker, const Core::TestWorldState* state,
                                    std::string_view homeColonyId, const Frontier::FrontierLayout& layout);
+
+  // The FrontierHooks slot a route calls; empty for none and for the settlement-site card,
+  // which the screen draws itself.
+  static std::string_view SlotName(FrontierTargetRoute::Slot slot);
+  // Runs the route's slot with its key (an empty slot does nothing); a colony site goes to
+  // `settlementCard`, a route to nowhere does nothing.
+  static void Open(const FrontierTargetRoute& route, HudContext& context,
+                   const std::function<void(const std::string& siteId)>& settlementCard);
 
   // Looks at (x, y) at the zoom. On the stage, with the target card's top offset given, the view
   // is moved on by half the card's reach above 100 units so that the target sits above the card.

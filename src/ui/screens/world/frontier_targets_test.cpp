@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "frontier/frontier_rules.h"
 #include "testing/ui_driver.h"
 #include "testing/ui_tree.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_process_state.h"
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_creature_art.h"
 #include "ui/screens/world/world_march_presentation.h"
@@ -804,6 +808,86 @@ TEST(FrontierTargetsTest, AimingLiftsTheTargetAboveTheCardOnTheStage) {
   view->Focus(500, 500, 22);
   FrontierTargets::AimFrontierTarget(*view, 480, 520, 22, 419);
   EXPECT_GT(std::hypot(view->Centre().x - 480, view->Centre().y - 520), 0.5f);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
+
+namespace QuarnHalvane::UI {
+namespace {
+
+// Every FrontierHooks slot a route may reach, recording "name key" when called.
+struct RecordedSlots {
+  HudProcessState state;
+  HudContext context{state};
+  std::vector<std::string> calls;
+
+  void FillAll() {
+    FrontierHooks& hooks = context.HooksOf<FrontierHooks>();
+    const auto keyed = [this](std::string name) {
+      return [this, name](const std::string& key) { calls.push_back(name + " " + key); };
+    };
+    hooks.ShowSalvageDispatch207 = keyed("ShowSalvageDispatch207");
+    hooks.ShowHarvestMarker = keyed("ShowHarvestMarker");
+    hooks.ShowPvpMissions = [this] { calls.push_back("ShowPvpMissions"); };
+    hooks.ShowLinkedMissions = keyed("ShowLinkedMissions");
+    hooks.SelectWorldTarget = keyed("SelectWorldTarget");
+    hooks.ShowFrontierSpawn = [this](const std::string& id, bool focus) {
+      calls.push_back("ShowFrontierSpawn " + id + (focus ? " focus" : ""));
+    };
+    hooks.DrawStrategicSite = keyed("DrawStrategicSite");
+    hooks.ShowArkDispatch207 = keyed("ShowArkDispatch207");
+  }
+  std::function<void(const std::string&)> Settlement() {
+    return [this](const std::string& id) { calls.push_back("settlement " + id); };
+  }
+};
+
+TEST(FrontierTargetsTest, ARouteCallsTheSlotItNames) {
+  struct Case {
+    FrontierTargetRoute route;
+    const char* slotName;
+    const char* call;
+  };
+  const Case cases[] = {
+      {{Slot::SalvageDispatch, "salvage:1"}, "ShowSalvageDispatch207", "ShowSalvageDispatch207 salvage:1"},
+      {{Slot::HarvestMarker, "harvest:f1"}, "ShowHarvestMarker", "ShowHarvestMarker harvest:f1"},
+      {{Slot::PvpMissions, "pvp:7"}, "ShowPvpMissions", "ShowPvpMissions"},
+      {{Slot::LinkedMissions, "linked:mine"}, "ShowLinkedMissions", "ShowLinkedMissions linked:mine"},
+      {{Slot::WorldTarget, "colony:p2"}, "SelectWorldTarget", "SelectWorldTarget colony:p2"},
+      {{Slot::FrontierSpawn, "frontier-3"}, "ShowFrontierSpawn", "ShowFrontierSpawn frontier-3 focus"},
+      {{Slot::StrategicSite, "centre-0"}, "DrawStrategicSite", "DrawStrategicSite centre-0"},
+      {{Slot::SettlementSite, "colony-site-1"}, "", "settlement colony-site-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    RecordedSlots slots;
+    slots.FillAll();
+    EXPECT_EQ(FrontierTargets::SlotName(c.route.slot), c.slotName);
+    FrontierTargets::Open(c.route, slots.context, slots.Settlement());
+    EXPECT_EQ(slots.calls, std::vector<std::string>{c.call}) << "exactly the named slot, once";
+  }
+
+  RecordedSlots slots;
+  slots.FillAll();
+  FrontierTargets::Open({}, slots.context, slots.Settlement());
+  EXPECT_TRUE(slots.calls.empty()) << "a route to nowhere calls nothing";
+  EXPECT_EQ(FrontierTargets::SlotName(Slot::None), "");
+}
+
+TEST(FrontierTargetsTest, EmptyOrFailingSlotsLeaveTheTapHarmless) {
+  RecordedSlots slots;
+  for (Slot slot : {Slot::SalvageDispatch, Slot::HarvestMarker, Slot::PvpMissions, Slot::LinkedMissions,
+                    Slot::WorldTarget, Slot::FrontierSpawn, Slot::StrategicSite, Slot::SettlementSite})
+    EXPECT_NO_THROW(FrontierTargets::Open({slot, "k"}, slots.context, {}));
+  EXPECT_TRUE(slots.calls.empty());
+
+  slots.context.HooksOf<FrontierHooks>().DrawStrategicSite = [](const std::string&) {
+    throw std::runtime_error("card failed");
+  };
+  Engine::LogCapture log;
+  EXPECT_NO_THROW(FrontierTargets::Open({Slot::StrategicSite, "centre-0"}, slots.context, {}));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "DrawStrategicSite threw: card failed"), 1);
 }
 
 }  // namespace
