@@ -31,6 +31,9 @@ struct FrontierHooks {
   std::function<void()> ShowFrontierStock;
   std::function<void()> ShowFrontierFleet;
   std::function<void()> ShowFrontierSearch;
+  // The chat of the bottom bar: switching its channel, and opening it.
+  std::function<void()> ToggleChat;
+  std::function<void()> OpenChat;
   // The home panel of the shared world (sign-in, colony, commands).
   std::function<void()> ShowHomePanel;
 };

@@ -15,7 +15,7 @@
 #include "frontier/frontier_rules.h"
 #include "server/salvage_client_207.h"
 #include "server/salvage_target_207.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_creature_art.h"
