@@ -45,6 +45,7 @@
 #include "ui/screens/world/frontier_targets.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/world_mini_map.h"
+#include "ui/screens/world/world_texts.h"
 
 namespace QuarnHalvane::UI {
 
@@ -108,6 +109,9 @@ constexpr UiPlacement CardRowsPlace = UiPlacement::Top({}, 0);
 constexpr Vector2 CardRowsPivot{0.5f, 1};
 constexpr Vector2 Origin{0, 0};
 constexpr UiInsets CardInsets{8, 119, 8, 0};
+constexpr float MiniMapCardHeight = 420;
+constexpr float MiniMapSide = 300;
+constexpr float MiniMapHintHeight = 22;
 
 // Shifts a row cell's anchors along x by `by` of the parent's width.
 UiPlacement Along(UiPlacement place, float by) {
@@ -210,7 +214,6 @@ void FrontierScreen::OpenFrontierScreen() {
   frontierChrome = nullptr;
   frontierCard = nullptr;
   mapSelection = nullptr;
-  refreshDetails = nullptr;
   if (!modal) return;
   RectTransform& modalRect = *modal->GetComponent<RectTransform>();
 
@@ -344,7 +347,7 @@ void FrontierScreen::BuildFrontierChrome() {
     RectTransform& iconRect = UiBuilder::Create("ResourceIcon", *balance.GetRectTransform());
     auto* glyph = iconRect.GetGameObject().AddComponent<ResourceSymbol>();
     glyph->SetWater(std::string_view(Resources[i]) == "Water");
-    glyph->SetColor(FrontierTargets::Gold);
+    glyph->SetColor(WorldTexts::ResourceColor(Resources[i]));
     glyph->SetRaycastTarget(false);
     ResourceIconPlace.ApplyTo(iconRect);
   }
@@ -358,7 +361,7 @@ void FrontierScreen::BuildFrontierChrome() {
   }
 
   Engine::UI::Button& mapButton = MapButton(
-      chrome, "FrontierOverview", L("HARİTA", "MAP"), [this] { legacy.ShowWorldAtlasCard(); }, {}, 20);
+      chrome, "FrontierOverview", L("HARİTA", "MAP"), [this] { ShowMiniMapCard(); }, {}, 20);
   RectTransform& mapRect = *mapButton.GetRectTransform();
   MapButtonPlace.ApplyTo(mapRect);
   if (Engine::UI::Text* caption = CaptionText(mapButton)) {
@@ -564,10 +567,8 @@ void FrontierScreen::RefreshFrontierLiveMarkers() {
   view->RefreshSelection208();
   view->MarkMeshDirty();
   RefreshFrontierChrome();
-  if (refreshDetails) {
-    const std::function<void()> live = refreshDetails;
-    context.Call("refreshDetails", live);
-  }
+  // A copy: the card's refresh may open another card, which replaces it.
+  if (const std::function<void()> live = context.Sheets().RefreshDetails()) context.Call("refreshDetails", live);
 }
 
 bool FrontierScreen::FrontierExpiryRefreshDue208() const {
@@ -614,14 +615,16 @@ void FrontierScreen::FrontierOverview() {
   if (view) view->Highlighted = nullptr;
   if (Engine::GameObject* card = frontierCard.Get()) card->SetActive(false);
   if (view) view->Focus(view->Centre().x, view->Centre().y, view->Zoom());
-  refreshDetails = [this] { PollFrontier(); };
+  // The HUD's refresh polls while no card is open.
+  if (FrontierFullscreen()) context.Sheets().SetRefreshDetails([this] { PollFrontier(); });
   RefreshFrontierChrome();
   PollFrontier();
 }
 
 void FrontierScreen::ClearWorldDetails() {
   ++frontierDetailsRevision;
-  refreshDetails = nullptr;
+  // Only the screen's own: a sheet that replaced it keeps its refresh.
+  if (FrontierFullscreen()) context.Sheets().SetRefreshDetails(nullptr);
   BeginFrontierCard(std::nullopt, CardDefaultHeight);
   RectTransform* rows = cardContent.Get();
   if (!rows) return;
@@ -725,6 +728,28 @@ void FrontierScreen::SettlementSiteCard(const std::string& siteId) {
                              {}, 20)
                              .GetGameObject(),
                          44);
+}
+
+void FrontierScreen::ShowMiniMapCard() {
+  ClearWorldDetails();
+  BeginFrontierCard(std::string("MINIMAP"), MiniMapCardHeight);
+  RectTransform* rows = cardContent.Get();
+  WorldAtlasGraphic* view = AtlasView();
+  if (!rows || !view) return;
+  RectTransform& mapRect = UiBuilder::Create("StrategicMap", *rows);
+  UiBuilder::FixedHeight(mapRect.GetGameObject(), MiniMapSide);
+  auto* mini = mapRect.GetGameObject().AddComponent<WorldMiniMap>();
+  mini->SetExpanded(true);
+  mini->SetView(view);
+  const int32_t revision = frontierDetailsRevision;
+  mini->Selected = [this, revision](Vector2 point) {
+    if (revision != frontierDetailsRevision) return;
+    FrontierOverview();
+    if (WorldAtlasGraphic* shown = AtlasView()) shown->Focus(point.x, point.y, FrontierChromeRules::FocusZoom);
+  };
+  Engine::UI::Text& hint = HudWidgets::Label(
+      *rows, "CardHint", context.L("Konuma gitmek için haritaya dokun.", "Tap the map to go to a location."), 12, Ink);
+  UiBuilder::FixedHeight(hint.GetGameObject(), MiniMapHintHeight);
 }
 
 Engine::Rect FrontierScreen::FrontierNavigationRect() const {

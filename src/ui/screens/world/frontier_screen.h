@@ -60,6 +60,7 @@ class FrontierScreen final : public HudFeature {
   // Closes the card and returns to the plain map.
   void FrontierOverview();
   bool FrontierExpiryRefreshDue208() const;
+  bool InputBlocked() const;
   std::string RecordFrontierFailure208(const std::string& message, FrontierFailure208 kind);
   FrontierFailureContext208 CurrentFailureContext() const;
   std::string FrontierFailureBadge208() const;
@@ -86,10 +87,11 @@ class FrontierScreen final : public HudFeature {
   void BuildCard(Engine::UI::RectTransform& chrome);
   void BuildFrontierDrawerHandle(Engine::UI::RectTransform& chrome);
   Engine::Rect FrontierNavigationRect() const;
-  bool InputBlocked() const;
   bool ServerSession() const;
   void FocusPlayerOr(Engine::Vector2 fallback);
   void SettlementSiteCard(const std::string& siteId);
+  // The large mini-map in the card; a tap on it goes there.
+  void ShowMiniMapCard();
   Engine::UI::RectTransform* Chrome() const;
   static void Write(Engine::UI::Text* text, const std::string& value);
 
@@ -113,7 +115,6 @@ class FrontierScreen final : public HudFeature {
   Engine::Handle<Engine::UI::Text> chatChannel;
   Engine::Handle<Engine::UI::Text> chatPreview;
   WorldAtlasGraphic::MarkerRef mapSelection;
-  std::function<void()> refreshDetails;
   bool frontierInitialFocus = false;
   double frontierBoundaryPollAt208 = 0;
   int32_t frontierDetailsRevision = 0;

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "server/arena_credential_store.h"
+#include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "testing/scripted_web_transport.h"
@@ -22,6 +23,7 @@
 #include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/shared_world/shared_world_test_support.h"
 #include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/world_mini_map.h"
 #include "ui/screens/world/world_screens.h"
 
 namespace QuarnHalvane::UI {
@@ -247,6 +249,95 @@ TEST_F(FrontierScreenTest, AFailureIsBadgedOnlyToTheSignInThatSawIt) {
   EXPECT_EQ(TextOf("FrontierChrome/WorldConnection/Status"), "Connection lost");
   ++hud.client.credentialGeneration;  // signed in again
   EXPECT_EQ(Screen().FrontierFailureBadge208(), "Action notice");
+}
+
+TEST_F(FrontierScreenTest, TheMapButtonOpensTheMiniMapCardWhoseTapGoesThere) {
+  Start(true, true);
+  OpenWorld();
+  GameObject* button = hud.hud->Sheets().Modal()->Find("FrontierChrome/FrontierOverview");
+  ASSERT_NE(button, nullptr);
+  button->GetComponent<Engine::UI::Button>()->OnClick().Raise();
+  frames.Step(0.05);
+  GameObject* card = Screen().FrontierCard();
+  ASSERT_TRUE(card && card->ActiveSelf());
+  EXPECT_EQ(TextOf("FrontierChrome/FrontierTargetCard/CardHeader/CardTitle"), "MINIMAP");
+  GameObject* map = card->Find("Viewport/Content/StrategicMap");
+  ASSERT_NE(map, nullptr);
+  auto* mini = map->GetComponent<WorldMiniMap>();
+  ASSERT_TRUE(mini && mini->Selected);
+  mini->Selected({250, 750});
+  EXPECT_FALSE(card->ActiveSelf());
+  EXPECT_FLOAT_EQ(Screen().AtlasView()->Centre().x, 250);
+  EXPECT_FLOAT_EQ(Screen().AtlasView()->Centre().y, 750);
+  EXPECT_FLOAT_EQ(Screen().AtlasView()->Zoom(), 22);
+}
+
+TEST_F(FrontierScreenTest, MapTapsAreBlockedUnderTheChatTheDrawerOrAMiniGame) {
+  Start(true, true);
+  OpenWorld();
+  WorldAtlasGraphic* view = Screen().AtlasView();
+  ASSERT_TRUE(view && view->InputBlocked);
+  struct Case {
+    bool chat;
+    bool drawer;
+    bool game;
+    bool blocked;
+  };
+  for (const Case& c : {Case{false, false, false, false}, Case{true, false, false, true},
+                        Case{false, true, false, true}, Case{false, false, true, true}}) {
+    Context().HooksOf<SheetHostHooks>().ChatOverlayOpen = [c] { return c.chat; };
+    Context().HooksOf<DrawerHooks>().DrawerShowing = [c] { return c.drawer; };
+    Context().HooksOf<PollHooks>().MiniGameActive = [c] { return c.game; };
+    EXPECT_EQ(view->InputBlocked(), c.blocked) << c.chat << c.drawer << c.game;
+  }
+}
+
+TEST_F(FrontierScreenTest, TheHudsRefreshPollsAgainAMinuteAfterTheReply) {
+  Start(true, true);
+  transport.Script(Echoed(200, Reply()));
+  OpenWorld();
+  frames.StepFrames(3, 0.02);
+  ASSERT_EQ(transport.Requests().size(), 1u);
+  EXPECT_EQ(Operation(0), "join");
+  transport.Script(Echoed(200, Reply()));
+  frames.StepFrames(200, 0.25);  // 50 s: not yet
+  EXPECT_EQ(transport.Requests().size(), 1u);
+  frames.StepFrames(48, 0.25);  // past 60 s
+  ASSERT_EQ(transport.Requests().size(), 2u);
+  EXPECT_EQ(Operation(1), "state") << "with a document the poll asks for the state";
+}
+
+TEST_F(FrontierScreenTest, TheScreenDrawsInBothLanguagesBeforeAndAfterTheFirstDocumentAndWithACard) {
+  for (bool english : {false, true}) {
+    const std::string language = english ? "en" : "tr";
+    SCOPED_TRACE(language);
+    Start(english, true);
+    OpenWorld();
+    frames.StepFrames(2, 0.3);
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("world_frontier_" + language + ".png").string()).ok);
+
+    // The first poll's answer brings the document.
+    ASSERT_TRUE(transport.AnswerNext(Echoed(200, Reply())));
+    frames.StepFrames(2, 0.3);
+    ASSERT_TRUE(Client().HomeState());
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("world_frontier_online_" + language + ".png").string()).ok);
+
+    WorldAtlasGraphic::MarkerRef site;
+    for (const auto& marker : Screen().AtlasView()->Markers)
+      if (marker && marker->Kind == "site") site = marker;
+    ASSERT_NE(site, nullptr);
+    Screen().SelectFrontierTarget(site);
+    frames.StepFrames(2, 0.3);
+    ASSERT_TRUE(Screen().FrontierCard()->ActiveSelf());
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("world_frontier_card_" + language + ".png").string()).ok);
+
+    hud.End(frames);
+    if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
+    frames.Step(0.02);
+    hud.hud = nullptr;
+    hud.session = nullptr;
+    transport = Testing::ScriptedWebTransport();
+  }
 }
 
 }  // namespace
