@@ -22,7 +22,7 @@ using QuarnHalvane::UI::FrontierScreen;
 struct SignedInHud {
   SignedInHud() : base("frontier_screen_bench") {
     QuarnHalvane::Server::ArenaCredentialStore::Install();
-    client.connection.Url = "https://world-bench.quarn.invalid";
+    client.connection.Url = "https://world-test.quarn.invalid";
     client.connection.PlayerId = "p-1";
     client.connection.SetBearer("bench-token-5c2e91");
     client.configured = true;

@@ -307,6 +307,31 @@ TEST_F(FrontierScreenTest, TheHudsRefreshPollsAgainAMinuteAfterTheReply) {
   EXPECT_EQ(Operation(1), "state") << "with a document the poll asks for the state";
 }
 
+TEST_F(FrontierScreenTest, ASheetOpenedFromTheMapGoesBackToTheSameViewAndColonyCloses) {
+  Start(true, true);
+  // The HUD's world button, as the menu family fills it.
+  Context().HooksOf<SheetHostHooks>().OpenWorld = [this] { Context().HooksOf<ReopenHooks>().ShowWorldMap(); };
+  OpenWorld();
+  Screen().AtlasView()->Focus(321, 654, 12);
+  hud.hud->Sheets().FromWorld([this] { hud.hud->Sheets().OpenSheet("Captains"); });
+  frames.Step(0.05);
+  ASSERT_FALSE(Screen().FrontierFullscreen());
+  hud.hud->Sheets().BackSheet();
+  frames.Step(0.05);
+  ASSERT_TRUE(Screen().FrontierFullscreen()) << "back on the frontier";
+  WorldAtlasGraphic* view = Screen().AtlasView();
+  EXPECT_FLOAT_EQ(view->Centre().x, 321);
+  EXPECT_FLOAT_EQ(view->Centre().y, 654);
+  EXPECT_FLOAT_EQ(view->Zoom(), 12);
+
+  GameObject* colony = hud.hud->Sheets().Modal()->Find("FrontierChrome/WorldBottom/FrontierNav_3");
+  ASSERT_NE(colony, nullptr);
+  colony->GetComponent<Engine::UI::Button>()->OnClick().Raise();
+  frames.Step(0.05);
+  EXPECT_FALSE(Screen().FrontierFullscreen());
+  EXPECT_EQ(hud.hud->Sheets().Modal(), nullptr);
+}
+
 TEST_F(FrontierScreenTest, TheScreenDrawsInBothLanguagesBeforeAndAfterTheFirstDocumentAndWithACard) {
   for (bool english : {false, true}) {
     const std::string language = english ? "en" : "tr";
