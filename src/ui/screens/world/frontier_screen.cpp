@@ -564,6 +564,9 @@ void FrontierScreen::RefreshFrontierLiveMarkers() {
   source.clock = [&client] { return client.HomePreciseNow(); };
   source.resourceTitle = [this](std::string_view id) { return context.ResourceTitle(id); };
   FrontierTargets::AddHomeMarkers(view->Markers, source);
+  FrontierTargets::RefreshFrontierSpawns(view->Markers, source);
+  FrontierTargets::AddSalvageMarkers207(view->Markers, source.state,
+                                        static_cast<int64_t>(std::floor(client.HomePreciseNow())), source.english);
   view->RefreshSelection208();
   view->MarkMeshDirty();
   RefreshFrontierChrome();

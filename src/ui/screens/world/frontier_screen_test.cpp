@@ -38,7 +38,11 @@ std::string Reply(bool withPlayer = true) {
   std::string colonies = R"([{"Id":"bot-1","Name":"Drone","X":700,"Y":700,"IsBot":true})";
   if (withPlayer) colonies += R"(,{"Id":"c-7","Name":"Ayla","X":120,"Y":340,"Resources":{"Metal":12345,"Water":40}})";
   colonies += "]";
-  return R"({"State":{"SettledAt":5000,"WarEnabled":true,"Colonies":)" + colonies + R"(},"ColonyId":"c-7"})";
+  const std::string spawns =
+      R"("Frontier":{"Spawns":[{"Id":"frontier-resource-1","Kind":"resource","Resource":"Water","Level":1,)"
+      R"("X":130,"Y":350,"ExpiresAt":99999999999}]})";
+  return R"({"State":{"SettledAt":5000,"WarEnabled":true,)" + spawns + R"(,"Colonies":)" + colonies +
+         R"(},"ColonyId":"c-7"})";
 }
 
 // The HUD with the world family over a new colony, its shared-world client on a scripted
@@ -168,6 +172,9 @@ TEST_F(FrontierScreenTest, TheFirstReplyMovesTheMapToThePlayerOnceAndFillsTheChr
   bool colony = false;
   for (const auto& marker : view->Markers) colony = colony || (marker && marker->Tag == "colony:c-7");
   EXPECT_TRUE(colony) << "the reply's colonies are on the map";
+  bool spawn = false;
+  for (const auto& marker : view->Markers) spawn = spawn || (marker && marker->Tag == "frontier-resource-1");
+  EXPECT_TRUE(spawn) << "and its spawns";
 
   // Later refreshes leave the map where the player moved it.
   view->Focus(300, 300, 10);
