@@ -6,6 +6,7 @@
 #include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/hooks/frame_hooks.h"
+#include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/hooks/guide_hooks.h"
 #include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/hooks/item_hooks.h"
@@ -44,6 +45,7 @@ struct HudHooks : FrameHooks,
                   QuestHooks,
                   SharedWorldHooks,
                   MailHooks,
-                  ItemHooks {};
+                  ItemHooks,
+                  FrontierHooks {};
 
 }  // namespace QuarnHalvane::UI

@@ -48,6 +48,7 @@ template QuestHooks& HudContext::HooksOf<QuestHooks>();
 template SharedWorldHooks& HudContext::HooksOf<SharedWorldHooks>();
 template MailHooks& HudContext::HooksOf<MailHooks>();
 template ItemHooks& HudContext::HooksOf<ItemHooks>();
+template FrontierHooks& HudContext::HooksOf<FrontierHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;

@@ -79,6 +79,25 @@ SheetScope* HudSheetHost::OpenSheet(const std::string& title, std::function<void
   return scope.get();
 }
 
+SheetScope* HudSheetHost::OpenModal(const std::string& name) {
+  PrepareSheet(name, {});
+  if (Engine::GameObject* drawer = context.Drawer()) drawer->SetActive(false);
+  RectTransform* safe = context.Safe();
+  if (!safe) return nullptr;
+  Engine::GameObject* hud = safe->GetGameObject().Parent();
+  RectTransform* root = hud ? hud->GetComponent<RectTransform>() : nullptr;
+  RectTransform& modalRect = UiBuilder::Create(name, root ? *root : *safe);
+  UiBuilder::Stretch(modalRect, 0);
+  Engine::GameObject& modalObject = modalRect.GetGameObject();
+  auto* canvas = modalObject.AddComponent<Engine::UI::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(SheetSortingOrder);
+  modal = &modalObject;
+  content = &modalRect;
+  scope = std::make_unique<SheetScope>(modalObject, modalRect);
+  return scope.get();
+}
+
 void HudSheetHost::PrepareSheet(const std::string& title, std::function<void()> back) {
   if (pendingSheetBack) callerReturns[title] = pendingSheetBack;
   // With no sheet showing the player starts a new way.

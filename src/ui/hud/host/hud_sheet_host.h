@@ -35,6 +35,11 @@ class HudSheetHost {
   // The sheet "ColonySheet": a header (title, back, close), a rule and a scrolling column; Escape
   // does what its back does. Returns its scope; null when the HUD has no safe area to draw it in.
   SheetScope* OpenSheet(const std::string& title, std::function<void()> back = {});
+  // A modal of the caller's own make named `name`, stretched over the whole HUD rather than its
+  // safe area, on the sheets' drawing layer; one modal at a time like any sheet (it replaces the
+  // open one, and opening a sheet destroys it). Its scope's rows are the modal itself until the
+  // caller points the column elsewhere (SetContent). Null when the HUD has no root to draw in.
+  SheetScope* OpenModal(const std::string& name);
   // Resolves the back action of the title and destroys the open sheet.
   void PrepareSheet(const std::string& title, std::function<void()> back);
   // Destroys the open sheet and its live callbacks; the remembered back actions stay.

@@ -488,5 +488,57 @@ TEST_F(HudSheetHostTest, OpeningASheetHidesTheDrawerAndKeepsIt) {
   EXPECT_EQ(context.Drawer(), drawer);
 }
 
+TEST_F(HudSheetHostTest, ANamedModalCoversTheWholeHudAndIsOneModalLikeAnySheet) {
+  // A HUD whose safe area sits inside its root, as on a phone with a notch.
+  auto* hud = Engine::GameObject::Create("NotchedHud");
+  hud->AddComponent<Engine::UI::Canvas>();
+  Engine::UI::RectTransform::Require(*hud);
+  Engine::UI::RectTransform& safe = UiBuilder::Create("Safe", *hud->GetComponent<Engine::UI::RectTransform>());
+  UiBuilder::Stretch(safe, 20);
+  context.SetSafe(&safe);
+  auto* drawer = Engine::GameObject::Create("Drawer", &safe.GetGameObject());
+  context.SetDrawer(drawer);
+
+  Screen("A")();
+  Engine::Handle<Engine::GameObject> sheet(Sheets().Modal());
+  SheetScope* scope = Sheets().OpenModal("FrontierScreen");
+  frames.Step(0.05);
+  ASSERT_NE(scope, nullptr);
+  EXPECT_EQ(sheet.Get(), nullptr) << "the sheet before is gone";
+  EXPECT_FALSE(drawer->ActiveSelf());
+  Engine::GameObject* modal = Sheets().Modal();
+  ASSERT_NE(modal, nullptr);
+  EXPECT_EQ(modal->Name(), "FrontierScreen");
+  EXPECT_EQ(modal->Parent(), hud) << "over the whole screen, not only the safe area";
+  EXPECT_EQ(scope->Sheet(), modal);
+  ASSERT_NE(Sheets().Content(), nullptr);
+  EXPECT_EQ(&Sheets().Content()->GetGameObject(), modal);
+  auto* rect = modal->GetComponent<Engine::UI::RectTransform>();
+  EXPECT_EQ(rect->AnchorMin(), Engine::Vector2(0, 0));
+  EXPECT_EQ(rect->AnchorMax(), Engine::Vector2(1, 1));
+  EXPECT_EQ(rect->OffsetMin(), Engine::Vector2(0, 0));
+  EXPECT_EQ(rect->OffsetMax(), Engine::Vector2(0, 0));
+  auto* canvas = modal->GetComponent<Engine::UI::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->OverrideSorting());
+  EXPECT_EQ(canvas->SortingOrder(), 135);
+
+  bool refreshed = false;
+  const std::function<void()> guarded = scope->Guard([&] { refreshed = true; });
+  Engine::Handle<Engine::GameObject> shown(modal);
+  Screen("B")();
+  frames.Step(0.05);
+  EXPECT_EQ(shown.Get(), nullptr) << "a sheet replaces the modal";
+  guarded();
+  EXPECT_FALSE(refreshed) << "the modal's callbacks end with it";
+  EXPECT_EQ(Sheets().Modal()->Name(), "ColonySheet");
+}
+
+TEST_F(HudSheetHostTest, ANamedModalWithoutAHudToDrawInIsRefused) {
+  context.SetSafe(nullptr);
+  EXPECT_EQ(Sheets().OpenModal("FrontierScreen"), nullptr);
+  EXPECT_EQ(Sheets().Modal(), nullptr);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::UI

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/frontier_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/legacy_world_map.h"
 
 namespace QuarnHalvane::UI {
@@ -13,6 +16,11 @@ constexpr HudFeatureRow Rows[] = {
     {"LegacyWorldMap",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<LegacyWorldMap>(hud.Context(), hud.Widgets(), hud.Sheet());
+     }},
+    {"FrontierScreen",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       hud.Context().HooksOf<FrontierHooks>().ToggleChat = [&hud] { hud.ToggleChat(); };
+       return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Feature<LegacyWorldMap>());
      }},
 };
 
