@@ -80,34 +80,46 @@ Engine::Routine WaitThen(double seconds, std::function<void()> then) {
   then();
 }
 
-// Builds the panel beside the HUD, binds it to the HUD's session and fills the route the fleets
-// sheet and the buildings open it by.
+// Builds the panel beside the HUD at its first opening (the start needs none of it), binds it to
+// the HUD's session and fills the route the fleets sheet and the buildings open it by.
 class ExplorationLauncher final : public HudFeature {
  public:
   explicit ExplorationLauncher(HudContext& context) : context(context) {
     context.HooksOf<BuildingRouteHooks>().OpenExploration = [this](std::function<void()> back) {
-      if (ExplorationPanel* found = panel.Get()) found->Open(std::move(back));
+      Made().Open(std::move(back));
     };
   }
   ~ExplorationLauncher() override {
     if (ExplorationPanel* found = panel.Get()) Engine::Object::Destroy(&found->GetGameObject());
   }
-  // Made at the first build, once the HUD's theme and language are set.
+  // Once the HUD's theme and language are set; a panel to reopen after a reload is made now.
   void Build() override {
-    if (panel.Get() == nullptr) panel = &ExplorationPanel::Create(context);
-    ExplorationPanel* found = panel.Get();
-    found->Bind(context.Session());
     HudProcessState::ExplorationReopen& reopen = context.State().exploration;
-    if (!reopen.reopen) return;
+    if (!reopen.reopen) {
+      Refresh();
+      return;
+    }
     const std::string selection = std::move(reopen.reopenSelection);
     reopen = {};
-    found->Reopen(selection);
+    Made().Reopen(selection);
   }
   void Refresh() override {
     if (ExplorationPanel* found = panel.Get()) found->Bind(context.Session());
   }
 
  private:
+  ExplorationPanel& Made() {
+    if (panel.Get() == nullptr) {
+      ExplorationPanel& made = ExplorationPanel::Create(context);
+      // The HUD hid the old launcher at its start, before this panel was made.
+      made.SetLauncherShown(false);
+      panel = &made;
+    }
+    ExplorationPanel& found = *panel.Get();
+    found.Bind(context.Session());
+    return found;
+  }
+
   HudContext& context;
   Engine::Handle<ExplorationPanel> panel;
 };
@@ -325,6 +337,11 @@ void ExplorationPanel::Help() {
                       : "Sinyali seç, uygun filonu ata ve sonucu bu panodan takip et. Sonuç raporunu yeniden "
                         "okumak ikinci kez ödül vermez.");
   help->UpdateVisibility();
+}
+
+void ExplorationPanel::SetLauncherShown(bool shown) {
+  if (Engine::GameObject* overlay = canvas.Get())
+    if (Engine::GameObject* launcher = overlay->FindChild("exploration_open")) launcher->SetActive(shown);
 }
 
 void ExplorationPanel::Open() { Open(nullptr); }

@@ -49,6 +49,8 @@ class ExplorationPanel final : public Engine::Behaviour {
 
   // The session the panel reads; a missing or unready one is warned of (three times at most).
   void Bind(Session::GameSession* session);
+  // Shows or hides the old launcher button the panel lays out with itself.
+  void SetLauncherShown(bool shown);
   void Open();
   void Open(std::function<void()> back);
   // Opens again on the signal selected before a staged world reloaded the scene; stays closed

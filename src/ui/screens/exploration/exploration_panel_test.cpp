@@ -153,13 +153,21 @@ class ExplorationPanelTest : public ::testing::Test, public Testing::OfflineHud 
   std::unique_ptr<ScriptedServer> scripted;
 };
 
-TEST_F(ExplorationPanelTest, TheRowBuildsOneClosedPanelWhoseLauncherTheHudHides) {
+TEST_F(ExplorationPanelTest, TheRowBuildsOnePanelAtItsFirstOpeningWhoseLauncherStaysHidden) {
   Start();
-  const auto panels = Engine::Runtime::Current().Scenes().FindObjectsByType<ExplorationPanel>(true);
-  ASSERT_EQ(panels.size(), 1u);
-  EXPECT_FALSE(panels[0]->Shown());
+  const auto panels = [] { return Engine::Runtime::Current().Scenes().FindObjectsByType<ExplorationPanel>(true); };
+  EXPECT_TRUE(panels().empty());
   Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  ASSERT_EQ(panels().size(), 1u);
+  ExplorationPanel* first = panels()[0];
+  EXPECT_TRUE(first->Shown());
   EXPECT_EQ(ui.FindByName("exploration_open"), nullptr);
+  first->Close();
+  OpenFromBuilding(nullptr);
+  ASSERT_EQ(panels().size(), 1u);
+  EXPECT_EQ(panels()[0], first);
+  EXPECT_TRUE(first->Shown());
   // Bound to the HUD's ready session: no idle warning.
   for (const Engine::LogEntry& line : log.Entries())
     EXPECT_EQ(line.message.find(ExplorationPanel::IdleWarning), std::string::npos) << line.message;

@@ -730,30 +730,24 @@ void MailPanel::OpenQuestRewards() {
 
 namespace {
 
-// Builds the panel with the HUD, binds it to the HUD's session and fills the hooks that lead to
-// it; the panel goes with the HUD.
+// Fills the hooks that lead to the panel and builds it at their first call, bound to the HUD's
+// session: the start needs none of it. The panel goes with the HUD.
 class MailPanelFeature final : public HudFeature {
  public:
   explicit MailPanelFeature(ColonyHud& hud) : context(hud.Context()) {
-    hud.Chrome().GetActions().OpenMail = [this] {
-      if (MailPanel* open = panel.Get()) open->Open();
-    };
+    hud.Chrome().GetActions().OpenMail = [this] { Made().Open(); };
     context.HooksOf<LegacyPanelHooks>().SetMailLauncherVisible = [this](bool visible) {
+      launcherVisible = visible;
       if (MailPanel* shown = panel.Get()) shown->SetLauncherVisible(visible);
     };
     MailHooks& hooks = context.HooksOf<MailHooks>();
     hooks.OpenCategory174 = [this](const std::string& category, std::function<void()> back) {
-      if (MailPanel* open = panel.Get()) open->OpenCategory174(category, std::move(back));
+      Made().OpenCategory174(category, std::move(back));
     };
     hooks.OpenStrategicReport207 = [this](const Core::StrategicReportSource207& source,
                                           const Core::ColonyLinkReply& reply, std::function<void()> back,
                                           std::string& error) {
-      MailPanel* open = panel.Get();
-      if (open == nullptr) {
-        error = MailPanel::NotReadyError;
-        return false;
-      }
-      return open->OpenStrategicReport207(source, reply, std::move(back), error);
+      return Made().OpenStrategicReport207(source, reply, std::move(back), error);
     };
   }
   ~MailPanelFeature() override {
@@ -763,14 +757,19 @@ class MailPanelFeature final : public HudFeature {
     }
   }
 
-  // Laid out once, after the HUD configured its fonts.
-  void Build() override {
-    if (panel.Get() == nullptr) panel = &MailPanel::Create(context);
+ private:
+  MailPanel& Made() {
+    if (MailPanel* found = panel.Get()) return *found;
+    MailPanel& made = MailPanel::Create(context);
+    made.SetLauncherVisible(launcherVisible);
+    panel = &made;
+    return made;
   }
 
- private:
   HudContext& context;
   Engine::Handle<MailPanel> panel;
+  // What the HUD last asked of the launcher, for a panel made after it asked.
+  bool launcherVisible = true;
 };
 
 constexpr HudFeatureRow FeatureRows[] = {

@@ -111,7 +111,8 @@ TEST_F(MailPanelDriverTest, TheMailShortcutOpensABattleReportThatIsDeletedThenDe
 void MailPanelDriverTest::Pictures(bool english) {
   Start(english);
   if (HasFatalFailure()) return;
-  Panel().Open();
+  // The panel is made at its first opening.
+  ASSERT_TRUE(Click("HudMail"));
   Save("mail_empty", english);
   for (int i = 0; i < 4; ++i) mail->Add(Battle(1767000000 + i * 3600, i % 2 == 0));
   mail->FileQuestReward(20450);

@@ -88,8 +88,12 @@ class MailPanelTest : public ::testing::Test, public Testing::OfflineHud {
 
   void Start(bool english = false) {
     ASSERT_TRUE(StartHud(runtime, english));
+    // The panel is made at its first opening; the tests start from it made and closed.
+    hud->Chrome().GetActions().OpenMail();
     panel = Engine::FindFirstObjectByType<MailPanel>();
     ASSERT_NE(panel, nullptr);
+    panel->Close();
+    runtime.Step(0.05);
     mail = session->Mail();
     ASSERT_NE(mail, nullptr);
     client.connection.PlayerId = "acc-1";
@@ -143,6 +147,26 @@ TEST_F(MailPanelTest, TheHudHidesTheLauncherAndOpensThePanelFromItsMailShortcut)
   EXPECT_TRUE(panel->ListVisible());
   EXPECT_TRUE(Active("MailSheet"));
   EXPECT_FALSE(Active("MailDetail"));
+}
+
+TEST_F(MailPanelTest, ThePanelIsMadeOnceAtItsFirstOpeningWithTheLauncherTheHudHid) {
+  ASSERT_TRUE(StartHud(runtime, false));
+  const auto panels = [] { return Engine::Runtime::Current().Scenes().FindObjectsByType<MailPanel>(true); };
+  EXPECT_TRUE(panels().empty());
+  hud->Context().Call("OpenCategory174", hud->Context().HooksOf<MailHooks>().OpenCategory174, std::string("battle"),
+                      std::function<void()>{});
+  ASSERT_EQ(panels().size(), 1u);
+  MailPanel* first = panels()[0];
+  panel = first;
+  EXPECT_TRUE(first->ListVisible());
+  EXPECT_EQ(first->Filter(), "battle");
+  EXPECT_FALSE(Active("OpenMail"));
+  first->Close();
+  hud->Chrome().GetActions().OpenMail();
+  ASSERT_EQ(panels().size(), 1u);
+  EXPECT_EQ(panels()[0], first);
+  EXPECT_TRUE(first->ListVisible());
+  EXPECT_FALSE(Active("OpenMail"));
 }
 
 TEST_F(MailPanelTest, CountLineAndRowsNewestFirstInEnglish) {
