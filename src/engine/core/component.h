@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+class Behaviour;
 class GameObject;
 class Runtime;
 
@@ -55,6 +56,9 @@ class Component : public Object {
   friend class Runtime;
 
   GameObject* gameObject = nullptr;
+  // Itself as a behaviour, or null: found once when attached, as the life cycle asks it of
+  // every component an activation or a destruction reaches.
+  Behaviour* behaviour = nullptr;
   int executionOrder = 0;
   bool awoken = false;
 };

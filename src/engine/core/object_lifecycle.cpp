@@ -35,6 +35,7 @@ void Runtime::AttachComponent(GameObject& object, std::unique_ptr<Component> com
   attached->executionOrder = executionOrder;
   object.components.push_back(std::move(component));
   auto* behaviour = dynamic_cast<Behaviour*>(attached);
+  attached->behaviour = behaviour;
   if (behaviour) {
     behaviour->sequence = nextSequence++;
     behaviour->registered = true;
@@ -58,7 +59,7 @@ void Runtime::UpdateActivation(const std::vector<GameObject*>& roots) {
 
   for (GameObject* object : slept) {
     for (auto& component : object->components) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+      if (Behaviour* behaviour = component->behaviour) {
         RefreshLive(*behaviour);
         routines.StopAllOf(behaviour);
       }
@@ -78,7 +79,7 @@ void Runtime::UpdateActivation(const std::vector<GameObject*>& roots) {
       component->awoken = true;
       GuardedCall("Runtime", "Awake", object.Name(), [&] { component->Awake(); });
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component)) RefreshLive(*behaviour);
+    if (Behaviour* behaviour = component->behaviour) RefreshLive(*behaviour);
   }
 }
 
@@ -129,7 +130,7 @@ void Runtime::DestroyObjectNow(GameObject& object) {
   std::vector<Component*> components;
   CollectComponents(object, components);
   for (Component* component : components) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+    if (Behaviour* behaviour = component->behaviour) {
       routines.StopAllOf(behaviour);
       timers.Forget(behaviour);
     }
@@ -150,7 +151,7 @@ void Runtime::DestroyObjectNow(GameObject& object) {
 
 void Runtime::DestroyComponentNow(Component& component) {
   GameObject& object = *component.gameObject;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+  if (Behaviour* behaviour = component.behaviour) {
     RefreshLive(*behaviour);  // destroy pending: OnDisable if it was live
     routines.StopAllOf(behaviour);
     timers.Forget(behaviour);

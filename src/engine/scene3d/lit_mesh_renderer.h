@@ -26,6 +26,7 @@ class LitMeshRenderer final : public SceneRenderer {
   Color FaceColor(Vector3 normal, Color vertexColor) const;
 
   void AppendTriangles(const Camera& camera, Mesh& into) const override;
+  bool AppendsConcurrently() const override { return true; }
   TextureId Texture() const override;
   std::optional<Bounds> WorldBounds() const override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/parallel_for.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_renderer.h"
 #include "engine/ui/pixel_texture.h"
@@ -48,20 +49,46 @@ bool WhollyOutside(const std::vector<Vertex>& vertices, float width, float heigh
 
 void SceneComposition::Gather(const Camera& camera) {
   const Rect rect = camera.PixelRect();
-  drawn.clear();
-  textures.clear();
-  for (const Entry& entry : order) {
-    if (batches.size() <= drawn.size()) batches.emplace_back();
-    Mesh& batch = batches[drawn.size()];
+  if (batches.size() < order.size()) batches.resize(order.size());
+  shows.assign(order.size(), 0);
+  const auto gather = [&](size_t i) {
+    Mesh& batch = batches[i];
     batch.Clear();
-    entry.renderer->AppendTriangles(camera, batch);
-    if (batch.indices.empty()) continue;
+    order[i].renderer->AppendTriangles(camera, batch);
+    if (batch.indices.empty()) return;
     // Into the picture's own pixels, whose origin is the rectangle's corner.
     for (Vertex& vertex : batch.vertices) vertex.position -= rect.Position();
     // Nothing of it is drawn: a picture off the screen is not decoded for it.
-    if (WhollyOutside(batch.vertices, rect.width, rect.height)) continue;
-    drawn.push_back(entry.renderer);
-    textures.push_back(entry.renderer->Texture());
+    shows[i] = !WhollyOutside(batch.vertices, rect.width, rect.height);
+  };
+  // Each renderer fills a batch of its own: those that allow it are gathered on the helper
+  // threads, a stage of many small meshes costing most of its frame here; the others in order.
+  concurrent.clear();
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i].renderer->AppendsConcurrently())
+      concurrent.push_back(i);
+    else
+      gather(i);
+  }
+  // A few renderers a task, so that handing one out costs little beside it.
+  const int count = static_cast<int>(concurrent.size());
+  const int tasks = std::min(count, 4 * ParallelWidth());
+  if (tasks <= 1) {
+    for (const size_t i : concurrent) gather(i);
+  } else {
+    ParallelFor(tasks, [&](int task) {
+      for (int k = count * task / tasks, end = count * (task + 1) / tasks; k < end; ++k)
+        gather(concurrent[static_cast<size_t>(k)]);
+    });
+  }
+  drawn.clear();
+  drawnBatches.clear();
+  textures.clear();
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (!shows[i]) continue;
+    drawn.push_back(order[i].renderer);
+    drawnBatches.push_back(i);
+    textures.push_back(order[i].renderer->Texture());
   }
 }
 
@@ -84,9 +111,10 @@ void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
   // The first frame of a scene meets most of its pictures at once.
   UI::PixelTextures::Decode(textures);
   shown.clear();
-  for (size_t i = 0; i < drawn.size(); ++i)
-    shown.push_back(
-        {batches[i].vertices, batches[i].indices, UI::PixelTextures::Find(textures[i]), drawn[i]->TilesSurface()});
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const Mesh& batch = batches[drawnBatches[i]];
+    shown.push_back({batch.vertices, batch.indices, UI::PixelTextures::Find(textures[i]), drawn[i]->TilesSurface()});
+  }
   raster.Draw(shown);
 }
 

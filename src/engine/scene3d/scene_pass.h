@@ -35,10 +35,13 @@ class SceneComposition {
   void Gather(const Camera& camera);
 
   std::vector<Entry> order;
-  // The triangles of each renderer that shows, in order, gathered before any is drawn so that
-  // their pictures are decoded together; kept, as the lists above are.
-  std::vector<Mesh> batches;
+  // The triangles of each renderer, gathered before any is drawn so that their pictures are
+  // decoded together; kept, as the lists above are.
+  std::vector<Mesh> batches;   // one per renderer of `order`
+  std::vector<uint8_t> shows;  // per renderer of `order`: its batch has a triangle on the picture
   std::vector<const SceneRenderer*> drawn;
+  std::vector<size_t> drawnBatches;  // the batch of each of `drawn`
+  std::vector<size_t> concurrent;    // the renderers of `order` gathered on the helper threads
   std::vector<TextureId> textures;
   std::vector<SceneRaster::Batch> shown;
   std::vector<TextureId> asked;  // the textures of what Collect gathered when DecodeAhead last gathered

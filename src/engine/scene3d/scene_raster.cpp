@@ -507,6 +507,10 @@ struct SceneRaster::Shape {
   size_t level;               // the copy it samples
   bool repeat;
   Texels source;
+  // The picture rows it may touch, a band outside them passes it by without its set-up: most
+  // triangles of a scene fall in one or two of many bands.
+  int top;
+  int bottom;
 };
 
 SceneRaster::SceneRaster() = default;
@@ -693,7 +697,13 @@ void SceneRaster::Draw(std::span<const Batch> batches) {
                          texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
     EachTriangle(batch.vertices, batch.indices, [&](const Vertex& a, const Vertex& b, const Vertex& c) {
       const auto chosen = [&](float area) -> const Texels* {
-        Shape& shape = shapes.emplace_back(Shape{&a, &b, &c, batch.surface, nullptr, 0, false, {}});
+        // As Triangle bounds its rows, which holds SurfaceTriangle's too; the corners are
+        // finite, as the area is.
+        const float h = static_cast<float>(height), limit = static_cast<float>(std::max(width, height)) + 2;
+        const float ay = h - a.position.y, by = h - b.position.y, cy = h - c.position.y;
+        const int top = std::max(0, FloorToInt(std::clamp(std::min({ay, by, cy}), -limit, limit)));
+        const int bottom = std::min(height - 1, CeilToInt(std::clamp(std::max({ay, by, cy}), -limit, limit)));
+        Shape& shape = shapes.emplace_back(Shape{&a, &b, &c, batch.surface, nullptr, 0, false, {}, top, bottom});
         if (sampled) {
           shape.chain = &LevelsOf(*texture);
           shape.level = LevelIndex(*texture, a, b, c, area);
@@ -739,6 +749,7 @@ void SceneRaster::Draw(std::span<const Batch> batches) {
   const int bands = std::clamp(height / BandRows, 1, 2 * ParallelWidth());
   ParallelForRows(0, height, bands, [&](int fromRow, int endRow) {
     for (const Shape& shape : shapes) {
+      if (shape.bottom < fromRow || shape.top >= endRow) continue;
       const auto given = [&shape](float) { return &shape.source; };
       if (shape.surface)
         SurfaceTriangle(*shape.a, *shape.b, *shape.c, given, fromRow, endRow - 1);

@@ -52,6 +52,9 @@ class SceneRenderer : public Behaviour {
   // True when its triangles tile a surface (a terrain's grid), which the raster fills by its
   // faster surface rule (SceneRaster::DrawSurface).
   virtual bool TilesSurface() const { return false; }
+  // True when AppendTriangles only reads what no one writes while a frame is composed, so that
+  // several renderers' triangles may be gathered at once on the frame's helper threads.
+  virtual bool AppendsConcurrently() const { return false; }
 
   // Every live renderer, in the order they went live.
   static const std::vector<SceneRenderer*>& Live();
@@ -85,6 +88,7 @@ class SpriteRenderer final : public SceneRenderer {
 
   Vector3 SortPoint() const override;
   void AppendTriangles(const Camera& camera, Mesh& into) const override;
+  bool AppendsConcurrently() const override { return true; }
   TextureId Texture() const override;
   std::optional<Bounds> WorldBounds() const override;
 
@@ -114,6 +118,7 @@ class MeshRenderer final : public SceneRenderer {
   void SetMesh(std::shared_ptr<const SimpleMesh> value) { mesh = std::move(value); }
 
   void AppendTriangles(const Camera& camera, Mesh& into) const override;
+  bool AppendsConcurrently() const override { return true; }
   TextureId Texture() const override;
   std::optional<Bounds> WorldBounds() const override;
 
@@ -140,6 +145,7 @@ class LineRenderer final : public SceneRenderer {
   void SetWidthPixels(float value) { widthPixels = value; }
 
   void AppendTriangles(const Camera& camera, Mesh& into) const override;
+  bool AppendsConcurrently() const override { return true; }
   // The points themselves; the line's width is in pixels, not scene units.
   std::optional<Bounds> WorldBounds() const override;
 

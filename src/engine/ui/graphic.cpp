@@ -13,9 +13,16 @@ namespace Engine::UI {
 
 namespace {
 // The live graphics of every runtime: each leaves as it goes, so the list empties with them.
-std::vector<Graphic*>& Live() {
-  static std::vector<Graphic*> graphics;
-  return graphics;
+// The live graphics in the order they became so. A graphic leaving frees its slot at once and
+// the list closes up when next read: a sheet of a thousand graphics going away would otherwise
+// shift the list a thousand times.
+struct LiveList {
+  std::vector<Graphic*> graphics;
+  size_t holes = 0;
+};
+LiveList& Live() {
+  static LiveList live;
+  return live;
 }
 
 // Screen pixels added around a kept mesh's bounds: a pixel for the snapping and one to spare.
@@ -65,16 +72,33 @@ Graphic::~Graphic() { Unlist(); }
 
 void Graphic::Unlist() {
   if (!listed) return;
-  std::erase(Live(), this);
+  LiveList& live = Live();
+  live.graphics[liveSlot] = nullptr;
+  ++live.holes;
   listed = false;
 }
 
-const std::vector<Graphic*>& Graphic::LiveGraphics() { return Live(); }
+void Graphic::CloseLiveList() {
+  LiveList& live = Live();
+  if (live.holes == 0) return;
+  std::erase(live.graphics, nullptr);
+  for (size_t i = 0; i < live.graphics.size(); ++i) live.graphics[i]->liveSlot = i;
+  live.holes = 0;
+}
+
+const std::vector<Graphic*>& Graphic::LiveGraphics() {
+  CloseLiveList();
+  return Live().graphics;
+}
 
 void Graphic::OnEnable() {
   UIBehaviour::OnEnable();
   if (!listed) {
-    Live().push_back(this);
+    LiveList& live = Live();
+    // Unread for long (no drawing, no touch), the list closes up once half of it is holes.
+    if (live.holes > 64 && live.holes * 2 > live.graphics.size()) CloseLiveList();
+    liveSlot = live.graphics.size();
+    live.graphics.push_back(this);
     listed = true;
   }
   SetAllDirty();

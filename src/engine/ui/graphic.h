@@ -117,6 +117,7 @@ class Graphic : public UIBehaviour {
 
  private:
   void Unlist();
+  static void CloseLiveList();
 
   Color color = Color::White();
   bool raycastTarget = true;
@@ -130,6 +131,7 @@ class Graphic : public UIBehaviour {
   int64_t fadeStartFrame = 0;  // the fade counts from the frame after it began
   bool verticesDirty = true;
   bool listed = false;
+  size_t liveSlot = 0;  // its place in the live list while listed
   Rect builtFor;
   // The unsnapped rectangle the mesh was built in and the mesh's bounds, local units.
   Rect builtInside;

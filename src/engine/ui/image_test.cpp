@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
@@ -217,6 +219,42 @@ TEST(GraphicPixelRect, CornersSnapToWholeScreenPixels) {
   const Rect adjusted = image->GetPixelAdjustedRect();  // 494.8 … 505.2 on screen
   EXPECT_FLOAT_EQ(adjusted.XMin(), -5);
   EXPECT_FLOAT_EQ(adjusted.XMax(), 5);
+}
+
+// The live graphics, which raycasts and drawing walk, stay in the order they went live however
+// many leave between two reads, a sheet's worth included, and none left is still listed.
+TEST(GraphicLiveListTest, KeepsTheLiveGraphicsInTheOrderTheyWentLive) {
+  UiTree ui;
+  std::vector<Image*> images;
+  for (int i = 0; i < 300; ++i)
+    images.push_back(ui.Add("Image" + std::to_string(i)).GetGameObject().AddComponent<Image>());
+  const auto listed = [] {
+    std::vector<const Graphic*> mine;
+    for (const Graphic* graphic : Graphic::LiveGraphics()) {
+      EXPECT_NE(graphic, nullptr);
+      if (graphic != nullptr && graphic->GetGameObject().Name().starts_with("Image")) mine.push_back(graphic);
+    }
+    return mine;
+  };
+  std::vector<const Graphic*> expected(images.begin(), images.end());
+  EXPECT_EQ(listed(), expected);
+
+  // Most of them leave unread, then one comes back and one more goes.
+  for (int i = 0; i < 300; ++i)
+    if (i % 3 != 0) images[i]->SetEnabled(false);
+  images[7]->SetEnabled(true);
+  images[9]->GetGameObject().SetActive(false);
+  expected.clear();
+  for (int i = 0; i < 300; ++i)
+    if (i % 3 == 0 && i != 9) expected.push_back(images[i]);
+  expected.push_back(images[7]);
+  EXPECT_EQ(listed(), expected);
+
+  // One destroyed leaves the list; the rest keep their places.
+  Object::Destroy(&images[0]->GetGameObject());
+  ui.Frames().Step(0.02);
+  expected.erase(expected.begin());
+  EXPECT_EQ(listed(), expected);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "arena/arena_session.h"
 #include "arena/arena_speedups.h"
 #include "arena/i_arena_session_services.h"
+#include "colony_link/colony_world_link.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -24,6 +25,7 @@
 #include "quests/quest_service.h"
 #include "session/session_services.h"
 #include "session/wiring/arena_wiring.h"
+#include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
 
 namespace QuarnHalvane::Session {
@@ -68,6 +70,12 @@ std::optional<Server::IRemoteClientSession::BuildingState> RemoteClientSessionPo
 
 void RemoteClientSessionPort::ApplyConvoyEconomy(const Engine::Json::Value& merged) {
   ServerEconomyWiring::ApplyConvoyEconomy(services, merged);
+}
+
+std::optional<std::string> RemoteClientSessionPort::LinkedProfile() const {
+  const ColonyLink::ColonyWorldLink* link = ColonyLinkOf(services);
+  if (link == nullptr || link->State().Profile.empty()) return std::nullopt;
+  return link->State().Profile;
 }
 
 bool RemoteClientSessionPort::EnglishTexts() const {

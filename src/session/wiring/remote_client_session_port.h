@@ -18,9 +18,9 @@ namespace QuarnHalvane::Session {
 
 struct SessionServices;
 
-// The session as the server client reaches it, read afresh at every call. The game has no
-// colony link runtime yet: its network is never busy and it links no profile, so the scoped
-// requests (committee, mini-games) are refused before they leave.
+// The session as the server client reaches it, read afresh at every call. The profile is the
+// colony link's, which the scoped requests (committee, mini-games) are checked against; the link's
+// network is never reported busy and no account is linked here.
 class RemoteClientSessionPort final : public Server::IRemoteClientSession {
  public:
   RemoteClientSessionPort(SessionServices& services, Arena::IArenaSessionServices& arena)
@@ -37,7 +37,8 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
                             const std::string& playerId) override;
   void ApplyConvoyEconomy(const Engine::Json::Value& merged) override;
   bool ColonyLinkNetworkBusy() const override { return false; }
-  std::optional<std::string> LinkedProfile() const override { return std::nullopt; }
+  // None before the link is built or while its profile is empty.
+  std::optional<std::string> LinkedProfile() const override;
   std::optional<std::string> LinkedAccount() const override { return std::nullopt; }
   std::optional<BuildingState> FindBuilding(std::string_view uniqueId) const override;
   bool EnglishTexts() const override;

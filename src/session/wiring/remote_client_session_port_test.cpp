@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "colony_link/colony_world_link.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
+#include "core/save/colony_link_save.h"
 #include "economy/production/resource_inventory.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "engine/log/log.h"
 #include "session/session_arena_port.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/colony_link_wiring.h"
 #include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Session {
@@ -75,6 +78,23 @@ TEST_F(RemoteClientSessionPortTest, APaymentSpendsItsResourcesAndVelixTogetherOr
     Inventory().ResourceChanged().Unsubscribe(spent);
     Wallet().SetReservedAmount({});
   }
+}
+
+// The server client checks weekly runs and committee requests against this profile: the
+// link's own, read at every call, and none while the link has none.
+TEST_F(RemoteClientSessionPortTest, TheLinkedProfileIsTheColonyLinksOwn) {
+  ColonyLink::ColonyWorldLink* link = ColonyLinkOf(colony.services);
+  ASSERT_NE(link, nullptr);
+  EXPECT_FALSE(link->State().Profile.empty());
+  EXPECT_EQ(port.LinkedProfile(), link->State().Profile) << "a new link's profile";
+  for (const char* profile : {"profile-2", ""}) {
+    SCOPED_TRACE(profile);
+    Core::ColonyLinkSave state = link->State();
+    state.Profile = profile;
+    link->Adopt(state);
+    EXPECT_EQ(port.LinkedProfile(), *profile ? std::optional<std::string>(profile) : std::nullopt);
+  }
+  EXPECT_EQ(port.LinkedAccount(), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // One weekly run over a real HTTPS exchange with a loopback server: the player's batch reaches
-// the server as the run protocol spells it, and the server's closing reply is the result shown.
+// the server as the run protocol spells it, and the server's closing reply is the result shown;
+// the same from the real session, whose own server client checks the run's identity against the
+// colony link's profile.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "colony_link/colony_world_link.h"
 #include "core/save/colony_link_save.h"
 #include "core/save/mini_account.h"
+#include "core/time_provider.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
@@ -26,6 +29,7 @@
 #include "testing/frame_driver.h"
 #include "testing/internal_test_tls_seam.h"
 #include "testing/loopback_https_server.h"
+#include "testing/loopback_session_fixture.h"
 #include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
@@ -132,6 +136,72 @@ TEST(MiniGamePlayerLoopbackTest, AWeeklyRunsBatchReachesTheServerAndItsClosingRe
 
   Engine::Object::Destroy(&player.GetGameObject());
   session->SetRemote(nullptr);
+  frames.Step(0.05);
+}
+
+class MiniGamePlayerSessionLoopbackTest : public Testing::LoopbackSessionFixture {
+ protected:
+  MiniGamePlayerSessionLoopbackTest() : LoopbackSessionFixture("minigame") {}
+};
+
+TEST_F(MiniGamePlayerSessionLoopbackTest, AWeeklyRunFromTheRealSessionIsSentUnderItsLinkedProfile) {
+  Testing::UsePhoneScreen();
+  Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, 1);
+  // A colony signed in to the loopback server, with its own client over its own session port.
+  StartSession();
+  session->SaveNow();
+  End();
+  WriteConnection(SignedConnection());
+  StartSession();
+  Testing::UiDriver ui{frames};
+  ASSERT_TRUE(client->Configured());
+  Core::ColonyLinkSave link = session->ColonyLink()->State();
+  link.Profile = "profile-real";
+  session->ColonyLink()->Adopt(link);
+
+  // A Thursday of the run's week on the session's own clock.
+  const int64_t now = Live::MiniCalendar::Sunday(Live::MiniCalendar::Week(1767225600)) - 3 * 86'400;
+  auto* clock = dynamic_cast<Core::FakeTimeProvider*>(session->TimeProvider());
+  ASSERT_NE(clock, nullptr);
+  clock->SetNowUnixSeconds(now);
+  Core::MiniRun run;
+  run.Id = "session-run";
+  run.Kind = Core::MiniKind::SealProtocol;
+  run.Week = Live::MiniCalendar::Week(now);
+  run.StartedAt = now - 5;
+  run.Ordinal = 1;
+  run.State = Live::MiniSimulation::Create(Core::MiniKind::SealProtocol, 3, 1);
+  Core::MiniRun closed = run;
+  closed.AcceptedInputs = MiniGamePlayer::BatchAt;
+  closed.Earned = 1;
+  closed.State.Tick = 60;
+  closed.State.End = Core::MiniEnd::Defeated;
+  server.Answer(InputPath, Reply(View(closed)));
+
+  MiniGamePlayer& player = MiniGamePlayer::Launch(*session, run.Kind, &run, {});
+  for (int i = 0; i < 40 && static_cast<int>(player.Pending().size()) < MiniGamePlayer::BatchAt && !player.Finished();
+       ++i)
+    frames.Step(0.05);
+  ASSERT_EQ(player.Pending().size(), static_cast<size_t>(MiniGamePlayer::BatchAt));
+  ASSERT_TRUE(FramesUntil([&] {
+    frames.GetRuntime().Tasks().WaitIdle();
+    return player.ResultShown();
+  })) << client->Error().value_or("no error");
+
+  // Refused by the identity check, nothing would have left the device.
+  const std::vector<std::string> batches = Bodies("mini-input");
+  ASSERT_EQ(batches.size(), 1u) << client->Error().value_or("no error");
+  const Json::Value body = Json::Parse(batches.front()).Value;
+  EXPECT_EQ(body.Find("runId")->AsString(), "session-run");
+  EXPECT_EQ(body.Find("from")->AsInt64(), 0);
+  EXPECT_EQ(body.Find("inputs")->AsArray().size(), static_cast<size_t>(MiniGamePlayer::BatchAt));
+  EXPECT_EQ(player.Sent(), MiniGamePlayer::BatchAt);
+  EXPECT_EQ(player.Simulation().End, Core::MiniEnd::Defeated);
+  Engine::GameObject* title = ui.FindByName("ResultTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(ui.TextsOf(*title).front(), "RUN COMPLETE");
+
+  Engine::Object::Destroy(&player.GetGameObject());
   frames.Step(0.05);
 }
 
