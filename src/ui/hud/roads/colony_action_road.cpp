@@ -15,6 +15,7 @@
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/roads/colony_commands.h"
+#include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 
 namespace QuarnHalvane::UI {
@@ -124,9 +125,21 @@ Engine::Routine ColonyActionRoad::StartVerifiedProduction(std::string unit, int3
     HudBusyScope busy(context.Busy().allianceEconomyBusy);
     context.SetAllianceEconomyError(std::nullopt);
     const Server::ArenaRemoteView* view = remote->View();
+    bool unprepared = false;
     if (!remote->Connection().PendingAlliance && !(view && view->Progress)) {
+      // The preparation writes homeError only when it fails: a notice shown before stays unless
+      // this one failed, and a failure sends nothing.
+      SharedWorldClient& shared = context.SharedWorld();
+      std::optional<std::string> shown = shared.HomeError();
+      shared.SetHomeError(std::nullopt);
       Engine::Routine prepare = context.Call("PrepareSharedAccount", context.HooksOf<PollHooks>().PrepareSharedAccount);
       if (prepare.IsValid()) co_await std::move(prepare);
+      if (const std::optional<std::string> failure = shared.HomeError()) {
+        context.SetAllianceEconomyError(failure);
+        unprepared = true;
+      } else {
+        shared.SetHomeError(std::move(shown));
+      }
     }
     // The job the lane held before the start: the Velix finish is for the new one only.
     const auto laneJob = [this, &unit]() -> std::optional<std::string> {
@@ -139,9 +152,11 @@ Engine::Routine ColonyActionRoad::StartVerifiedProduction(std::string unit, int3
     };
     const std::optional<std::string> before = laneJob();
     const bool support = fundUseSupport && fundUseSupport();
-    co_await remote->ColonyCommand("produce", ColonyCommands::Produce(unit, tier, count, support), {}, "colony", {});
-    context.SetAllianceEconomyError(remote->Error());
-    if (fast && !remote->Error()) {
+    if (!unprepared) {
+      co_await remote->ColonyCommand("produce", ColonyCommands::Produce(unit, tier, count, support), {}, "colony", {});
+      context.SetAllianceEconomyError(remote->Error());
+    }
+    if (!unprepared && fast && !remote->Error()) {
       const QuarnHalvane::Session::GameSession* session = context.Session();
       const Economy::UnitProductionService* lanes = session ? session->UnitProduction() : nullptr;
       const Economy::ProductionLane* lane =

@@ -36,6 +36,7 @@
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_process_state.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/texts/unit_texts.h"
 #include "ui/kit/asset_pictures.h"
 
@@ -635,6 +636,8 @@ TEST_F(ColonyActionRoadTest, AVerifiedStartSendsProduceAndFinishesOnlyTheLanesNe
   };
   Start();
   hud->Units().SetFundUseSupport(true);
+  // A player the server knows: nothing to prepare before the start.
+  client.EditView().Progress.emplace();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     client.colonyCommands.clear();
@@ -714,6 +717,52 @@ TEST_F(ColonyActionRoadTest, AVerifiedStartPreparesTheSharedAccountOnlyForAPlaye
     EXPECT_EQ(client.colonyCommands.size(), 1u);
     Drain(frames);
     EXPECT_FALSE(Busy().allianceEconomyBusy);
+  }
+}
+
+TEST_F(ColonyActionRoadTest, AVerifiedStartWhosePreparationFailsSendsNothingAndSaysWhy) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> shown;    // the shared-world notice before the start
+    std::optional<std::string> failure;  // what the preparation leaves in homeError
+    std::optional<std::string> afterwards;
+  };
+  const std::vector<Case> cases = {
+      {"the account is not ready", std::nullopt, "Sign in to your shared-world account.",
+       "Sign in to your shared-world account."},
+      {"a new failure replaces an old notice", "old notice", "Updating colony…", "Updating colony…"},
+      {"a notice shown before does not stop the start", "old notice", std::nullopt, "old notice"},
+      {"a clean preparation", std::nullopt, std::nullopt, std::nullopt},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.colonyCommands.clear();
+    client.view.reset();
+    hud->SharedWorld().SetHomeError(c.shown);
+    C().HooksOf<PollHooks>().PrepareSharedAccount = [&]() -> Engine::Routine {
+      return [](SharedWorldClient& shared, std::optional<std::string> failure) -> Engine::Routine {
+        if (failure) shared.SetHomeError(std::move(failure));
+        co_return;
+      }(hud->SharedWorld(), c.failure);
+    };
+    int redrawn = 0;
+    C().StartRoutine(Road().StartVerifiedProduction(
+        "Unit_Raider", 1, 1, [&] { ++redrawn; }, true));
+    Frame();
+    if (c.failure) {
+      EXPECT_TRUE(client.colonyCommands.empty()) << "nothing is produced on an unprepared account";
+      EXPECT_EQ(C().AllianceEconomyError(), c.failure);
+      EXPECT_EQ(redrawn, 1);
+    } else {
+      ASSERT_EQ(client.colonyCommands.size(), 1u);
+      EXPECT_EQ(client.colonyCommands[0].action, "produce");
+      client.AnswerNext();
+      Frame();
+    }
+    Drain(frames);
+    EXPECT_FALSE(Busy().allianceEconomyBusy);
+    EXPECT_EQ(hud->SharedWorld().HomeError(), c.afterwards);
   }
 }
 

@@ -12,10 +12,15 @@
 #include "colony_link/colony_link_sync.h"
 #include "colony_link/colony_world_link.h"
 #include "core/save/fleet_save_data.h"
+#include "core/save/mailbox_save_data.h"
 #include "core/save/test_world_state.h"
+#include "economy/units/unit_production_service.h"
+#include "economy/wallet/flux_service.h"
 #include "engine/core/game_object.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
+#include "mail/mailbox_service.h"
+#include "server/arena_remote_hooks.h"
 #include "server/arena_server_client.h"
 #include "server/curl_web_transport.h"
 #include "server/shared_world_session_207.h"
@@ -53,13 +58,17 @@ Core::FrontierSpawn Field() {
 }
 
 // The game server's view of "p1" at world revision 7; an upload keeps it there.
-std::string View(bool upload) {
+std::string View(bool upload, bool serverEconomy = false) {
   Json::Object view;
   view.Set("PlayerId", "p1");
   view.Set("Quests", Json::Object());
   view.Set("Progress", Json::Object());
   view.Set("WorldRevision", 7);
   if (upload) view.Set("AppliedSourceRevision", 7);
+  if (serverEconomy) {
+    view.Set("ColonyEconomyProtocol", 1);
+    view.Set("ColonyCommandProtocol", 140);
+  }
   return Json::WriteCompact(Json::Value(std::move(view)));
 }
 
@@ -108,17 +117,22 @@ class ColonyLinkLoopbackTest : public Testing::LoopbackSessionFixture {
     server.Fallback(nullptr);
   }
 
-  // A colony signed in as "p1" at revision 7, with haulers ready in slot 0.
-  void PrepareColony() {
+  // A colony signed in as "p1" at revision 7, with `count` ships of `unit` ready in each of the
+  // first `slots` march slots; a hunt paid by the server needs the server to own the economy.
+  void PrepareColony(const char* unit = "Unit_Hauler", int32_t count = 4, size_t slots = 1,
+                     bool serverEconomy = false) {
     StartSession();
-    Core::FleetSlotSaveData& slot = session->Fleet()->Slots.at(0);
-    slot.State = Core::FleetSlotState::Allocated;
-    slot.Entries = {{"Unit_Hauler", 1, 4, 0, std::nullopt}};
+    for (size_t index = 0; index < slots; ++index) {
+      Core::FleetSlotSaveData& slot = session->Fleet()->Slots.at(index);
+      slot.State = Core::FleetSlotState::Allocated;
+      slot.Entries = {{unit, 1, count, 0, std::nullopt}};
+    }
     session->SaveNow();
     End();
     Json::Object connection = SignedConnection();
     connection.Set("AppliedWorldRevision", 7);
-    connection.Set("CachedView", Json::Parse(View(false)).Value);
+    if (serverEconomy) connection.Set("ColonyEconomy", true);
+    connection.Set("CachedView", Json::Parse(View(false, serverEconomy)).Value);
     WriteConnection(std::move(connection));
   }
 
@@ -126,6 +140,11 @@ class ColonyLinkLoopbackTest : public Testing::LoopbackSessionFixture {
   void StartGame() {
     EndHud();
     StartSession();
+    // The server's world, read before each upload, holds nothing newer than the colony.
+    if (client->Connection().ColonyEconomy)
+      client->Hooks().TryApplyColonyEconomy = [](const Core::ArenaRemoteView&, bool) {
+        return Server::ColonyMergeOutcome{Server::ColonyMergeOutcome::Kind::Applied, std::nullopt};
+      };
     hud = ColonyHud::Create(state, {});
     hud->SetRemote(client);
     frames.StepFrames(2, 0.05);
@@ -151,6 +170,16 @@ class ColonyLinkLoopbackTest : public Testing::LoopbackSessionFixture {
   SharedWorldClient& Client() { return hud->SharedWorld(); }
   ColonyLink::ColonyWorldLink& Link() { return *session->ColonyLink(); }
   double Metal() const { return hud->Context().ResourceAmount("Metal"); }
+  int32_t Flux() const { return session->Flux()->Balance(); }
+  int32_t RaidersHome() const {
+    const Economy::UnitProductionService& units = *session->UnitProduction();
+    return units.ReadyOf("Unit_Raider", 1) + units.DamagedOf("Unit_Raider", 1);
+  }
+  size_t BattleReports() const {
+    size_t count = 0;
+    for (const Core::MailMessageSaveData& message : session->Mail()->Messages()) count += message.Battle.has_value();
+    return count;
+  }
 
   // One pass as the screens start it, run to its end over the network.
   bool Pass() {
@@ -212,6 +241,81 @@ TEST_F(ColonyLinkLoopbackTest, APreparedGatherIsOnDiskBeforeItLeavesSentOnceAndI
   ASSERT_TRUE(Pass());
   EXPECT_EQ(Metal(), home);
   EXPECT_EQ(Sent(id), 1);
+  EXPECT_TRUE(Link().State().Pending->empty());
+}
+
+// A creature `cells` east of the colony the fake server places at 100, 100.
+Core::FrontierSpawn Creature(const char* id, int32_t cells, int64_t expiresAt) {
+  Core::FrontierSpawn spawn;
+  spawn.Id = id;
+  spawn.Kind = "creature";
+  spawn.Level = 1;
+  spawn.X = 100 + cells;
+  spawn.Y = 100;
+  spawn.ExpiresAt = expiresAt;
+  return spawn;
+}
+
+TEST_F(ColonyLinkLoopbackTest, ServerPaidHuntsAreSentOnceTheirReportFiledOnceAndTheirRefundCreditedOnce) {
+  // One creature waits to be fought; the other is gone before any fleet reaches it, so the
+  // server gives that hunt's Flux back.
+  world.AddSpawn(Creature("frontier-creature-1", 30, FakeWorldServer::Start + 21'600));
+  world.AddSpawn(Creature("frontier-creature-2", 60, FakeWorldServer::Start + 2));
+  PrepareColony("Unit_Raider", 10, 2, true);
+  server.Answer(ArenaPath("world"), Reply(View(false, true)));
+  StartGame();
+  // The first reply tells the link that the server debits the hunt's Flux.
+  ASSERT_TRUE(Pass());
+
+  std::optional<Core::ColonyDispatch> fought;
+  std::optional<Core::ColonyDispatch> refunded;
+  ASSERT_EQ(Link().Prepare(0, "hunt", "frontier-creature-1", "", fought), std::nullopt);
+  ASSERT_EQ(Link().Prepare(1, "hunt", "frontier-creature-2", "", refunded), std::nullopt);
+  EXPECT_EQ(fought->FluxProtocol207, 1);
+  const std::string saved = ReadText(SaveFile());
+  EXPECT_NE(saved.find(fought->Id), std::string::npos) << "the orders are saved before anything is sent";
+  EXPECT_NE(saved.find(refunded->Id), std::string::npos);
+  EXPECT_EQ(Sent(fought->Id) + Sent(refunded->Id), 0);
+  const int32_t flux = Flux();
+  const int32_t raiders = RaidersHome();
+  const size_t reports = BattleReports();
+  const size_t unpaid = Bodies("world-save").size();
+
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(Sent(fought->Id), 1);
+  EXPECT_EQ(Sent(refunded->Id), 1);
+  ASSERT_NE(world.ExpeditionOf(fought->Id), nullptr);
+  ASSERT_NE(world.ExpeditionOf(refunded->Id), nullptr);
+  EXPECT_EQ(world.FluxOf("p1")->Current, FakeWorldServer::StartingFlux - 2 * fought->FluxCost);
+  EXPECT_EQ(Flux(), flux) << "the server took the fee; the colony pays nothing of its own";
+  const size_t uploads = Bodies("world-save").size();
+  EXPECT_GT(uploads, unpaid) << "the server's new debits go up with the save";
+
+  world.Advance(4 * 3600);
+  frames.Step(61);
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(Sent(fought->Id), 1);
+  EXPECT_EQ(Sent(refunded->Id), 1);
+  ASSERT_TRUE(world.ExpeditionOf(fought->Id)->Battle);
+  EXPECT_EQ(world.ExpeditionOf(refunded->Id)->Battle, std::nullopt);
+  EXPECT_TRUE(Link().State().Pending->empty());
+  EXPECT_EQ(session->Fleet()->Slots.at(0).State, Core::FleetSlotState::Empty);
+  EXPECT_EQ(session->Fleet()->Slots.at(1).State, Core::FleetSlotState::Empty);
+  EXPECT_GT(RaidersHome(), raiders + 10) << "the spared fleet and the fight's survivors are home";
+  EXPECT_EQ(BattleReports(), reports + 1);
+  EXPECT_EQ(Flux(), flux + refunded->FluxCost);
+  EXPECT_GT(Bodies("world-save").size(), uploads);
+  EXPECT_TRUE(Client().LinkSync().ColonyLinked());
+
+  // The game starts again from its save and hears the same finished expeditions.
+  const int32_t home = RaidersHome();
+  StartGame();
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(BattleReports(), reports + 1);
+  EXPECT_EQ(Flux(), flux + refunded->FluxCost);
+  EXPECT_EQ(RaidersHome(), home);
+  EXPECT_EQ(Sent(fought->Id), 1);
+  EXPECT_EQ(Sent(refunded->Id), 1);
   EXPECT_TRUE(Link().State().Pending->empty());
 }
 

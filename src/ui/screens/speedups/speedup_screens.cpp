@@ -43,6 +43,7 @@
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/roads/colony_speedup_road.h"
+#include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/quarn_speedup_art.h"
@@ -577,21 +578,30 @@ Engine::Routine SpeedupScreens::UseSharedSpeedup(std::string item, std::string t
   Server::ArenaRemoteClient* remote = context.Remote();
   HudBusyFlags& busy = context.Busy();
   if (!remote || remote->Busy() || busy.committeeLoading) co_return;
+  // The preparation writes homeError only when it fails: a notice shown before stays unless this
+  // one failed, and a failure spends nothing.
+  std::optional<std::string> unprepared;
   {
     const HudBusyScope loading(busy.committeeLoading);
+    SharedWorldClient& shared = context.SharedWorld();
+    std::optional<std::string> shown = shared.HomeError();
+    shared.SetHomeError(std::nullopt);
     Engine::Routine prepare = context.Call("PrepareSharedAccount", context.HooksOf<PollHooks>().PrepareSharedAccount);
     if (prepare.IsValid()) co_await std::move(prepare);
+    unprepared = shared.HomeError();
+    if (!unprepared) shared.SetHomeError(std::move(shown));
     const QuarnHalvane::Session::GameSession* session = context.Session();
-    if (session && session->IsReady() && !remote->Error()) {
+    if (session && session->IsReady() && !unprepared && !remote->Error()) {
       co_await remote->Use(Engine::Guid::NewGuid().ToString(), std::move(item), std::move(target), {});
     }
   }
   const QuarnHalvane::Session::GameSession* session = context.Session();
   if (!session || !session->IsReady()) co_return;
-  if (!remote->Error() && context.Call("ApplyPvpWorld", context.HooksOf<PollHooks>().ApplyPvpWorld)) co_return;
+  if (!unprepared && !remote->Error() && context.Call("ApplyPvpWorld", context.HooksOf<PollHooks>().ApplyPvpWorld))
+    co_return;
   if (after) context.Call("after", after);
-  if (const std::optional<std::string>& error = remote->Error(); error && context.Sheets().Content())
-    sheet.Paragraph(*error);
+  const std::optional<std::string> error = unprepared ? unprepared : remote->Error();
+  if (error && context.Sheets().Content()) sheet.Paragraph(*error);
 }
 
 void SpeedupScreens::MilitarySpeedupItems(const Economy::ProductionLane& lane, std::function<void()> redraw) {

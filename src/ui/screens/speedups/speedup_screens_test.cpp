@@ -20,6 +20,7 @@
 #include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/hooks/poll_hooks.h"
+#include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/screens/speedups/speedups_test_support.h"
 
@@ -340,6 +341,8 @@ TEST_F(SpeedupScreensTest, ThePickerNamesEachJobInTheHudsLanguage) {
 
 TEST_F(SpeedupScreensTest, ASharedUseRunsOnceAtATimeAndShowsTheServersRefusalPlainly) {
   Start(false, false);
+  // An account with nothing to prepare.
+  hud->Context().HooksOf<PollHooks>().PrepareSharedAccount = nullptr;
   const std::string centre = CentreJob();
   int afters = 0;
   auto after = [&] {
@@ -395,6 +398,58 @@ TEST_F(SpeedupScreensTest, ASharedUseRunsOnceAtATimeAndShowsTheServersRefusalPla
   ASSERT_EQ(client.uses.size(), 2u);
   EXPECT_EQ(afters, 2);
   EXPECT_NE(client.uses[0].requestId, client.uses[1].requestId);
+}
+
+TEST_F(SpeedupScreensTest, ASharedUseWhosePreparationFailsSpendsNothingAndSaysWhy) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> shown;    // the shared-world notice before the use
+    std::optional<std::string> failure;  // what the preparation leaves in homeError
+    bool uses;
+  };
+  const std::vector<Case> cases = {
+      {"the account is not ready", std::nullopt, "Ortak dünya hesabına giriş yap.", false},
+      {"a new failure replaces an old notice", "eski uyarı", "Koloni güncelleniyor…", false},
+      {"a notice shown before does not stop the use", "eski uyarı", std::nullopt, true},
+  };
+  Start(false, false);
+  const std::string centre = CentreJob();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.uses.clear();
+    client.error.reset();
+    SharedWorldClient& shared = hud->SharedWorld();
+    shared.SetHomeError(c.shown);
+    hud->Context().HooksOf<PollHooks>().PrepareSharedAccount = [&shared, &c]() -> Engine::Routine {
+      return [](SharedWorldClient& world, std::optional<std::string> failure) -> Engine::Routine {
+        if (failure) world.SetHomeError(std::move(failure));
+        co_return;
+      }(shared, c.failure);
+    };
+    int afters = 0;
+    auto after = [&] {
+      ++afters;
+      hud->Sheets().OpenSheet("After");
+    };
+    hud->Context().StartRoutine(Screens().UseSharedSpeedup("GeneralSpeedup5Minutes", centre, after));
+    Step();
+    EXPECT_EQ(client.uses.size(), c.uses ? 1u : 0u);
+    if (c.uses) {
+      client.AnswerNext();
+      Step();
+      Step();
+    }
+    EXPECT_FALSE(hud->Context().Busy().committeeLoading);
+    EXPECT_EQ(afters, 1);
+    EXPECT_EQ(shared.HomeError(), c.failure ? c.failure : c.shown);
+    GameObject* paragraph = Find("Paragraph");
+    if (c.failure) {
+      ASSERT_NE(paragraph, nullptr);
+      EXPECT_EQ(TextOf(paragraph), *c.failure);
+    } else {
+      EXPECT_EQ(paragraph, nullptr);
+    }
+  }
 }
 
 TEST_F(SpeedupScreensTest, ALanesItemsAreTheGeneralAndItsOwnKind) {
