@@ -28,6 +28,11 @@ const std::optional<std::string>& ArenaRemoteClient::LastColonyRequestId() const
   return none;
 }
 
+const std::optional<std::string>& ArenaRemoteClient::RecoveryCode() const {
+  static const std::optional<std::string> none;
+  return none;
+}
+
 Engine::Routine ArenaRemoteClient::Use(std::string requestId, std::string item, std::string target,
                                        std::function<void()> finished) {
   Engine::Json::Object payload;

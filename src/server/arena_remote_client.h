@@ -56,6 +56,11 @@ class ArenaRemoteClient {
   // The request id of the last colony command whose reply the client applied; none before one,
   // and none for a client that never learns it.
   virtual const std::optional<std::string>& LastColonyRequestId() const;
+  // The account recovery code to show once, in memory only; none for a client that never
+  // receives one.
+  virtual const std::optional<std::string>& RecoveryCode() const;
+  // Forgets the recovery code to show.
+  virtual void HideRecoveryCode() {}
 
   // Posts the operation (a null payload sends none) and calls `finished` once it has ended.
   // A request whose owner is already cancelled is not sent; one whose owner is cancelled while

@@ -209,9 +209,9 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   // Signs out locally: token, views and sessions dropped, replies in flight made stale; the
   // address and the player id stay, so the save remains bound to them.
   void ClearAuthenticatedSession();
-  void HideRecoveryCode();
+  void HideRecoveryCode() override;
   // In memory only, never saved.
-  const std::optional<std::string>& RecoveryCode() const { return recoveryCode; }
+  const std::optional<std::string>& RecoveryCode() const override { return recoveryCode; }
   const std::optional<AccountLoginReply>& Sessions() const { return sessions; }
 
   // A stand-alone POST of the JSON payload to `url` (trailing "/" removed) + `path`, with the

@@ -251,6 +251,9 @@ TEST_F(AccountClientTest, ManagementRenewsListsAndRefusesRepliesOfAnotherAccount
     EXPECT_EQ(client->Error(), c.error);
     EXPECT_EQ(client->Connection().Bearer(), c.bearer);
     EXPECT_EQ(client->RecoveryCode(), c.recovery);
+    // The screens reach the code through the client's interface.
+    const ArenaRemoteClient& screens = *client;
+    EXPECT_EQ(screens.RecoveryCode(), c.recovery);
     std::vector<std::string> listed;
     if (client->Sessions())
       for (const auto& [id, expiry] : client->Sessions()->Sessions) listed.push_back(id);
@@ -260,7 +263,7 @@ TEST_F(AccountClientTest, ManagementRenewsListsAndRefusesRepliesOfAnotherAccount
     EXPECT_EQ(*sent->Header("Authorization"), "Bearer tok");
     EXPECT_EQ(sent->Body, "{}");
   }
-  client->HideRecoveryCode();
+  static_cast<ArenaRemoteClient&>(*client).HideRecoveryCode();
   EXPECT_EQ(client->RecoveryCode(), std::nullopt);
   ExpectNoSecretLogged();
 }

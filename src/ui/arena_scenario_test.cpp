@@ -1,13 +1,16 @@
 // The arena window in the whole HUD: the main menu's Arena opens it on a new colony's lock card
 // and back returns to the menu, its Settings / Account opens account mode; pictures of the lock
-// card and of the frame at Command Centre 8 (summary and tabs) in both languages.
+// card, of the frame at Command Centre 8 (summary and tabs) and of the recovery-code card in both
+// languages.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/save/arena_account.h"
 #include "core/save/arena_profile.h"
 #include "engine/core/game_object.h"
+#include "engine/input/clipboard.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
@@ -45,6 +48,7 @@ class ArenaScenarioTest : public ::testing::Test, public Testing::OfflineHud {
   }
   void MenuToArenaAndBack(bool english);
   void Frame(bool english);
+  void RecoveryCard(bool english);
 
   Testing::FrameDriver runtime;
   Testing::UiDriver ui{runtime};
@@ -106,6 +110,43 @@ TEST_F(ArenaScenarioTest, TheMenusSettingsOpenAccountModeAndBackOnItsHomeReturns
   EXPECT_FALSE(Panel().Shown());
   EXPECT_EQ(Title(), "Menu");
 }
+
+void ArenaScenarioTest::RecoveryCard(bool english) {
+  // Put back on every way out of the test.
+  struct Catch {
+    std::vector<std::string> copied;
+    Catch() {
+      Engine::Clipboard::ReplaceForTests([this](std::string_view text) {
+        copied.emplace_back(text);
+        return true;
+      });
+    }
+    ~Catch() { Engine::Clipboard::ReplaceForTests(nullptr); }
+  } clipboard;
+  std::vector<std::string>& copied = clipboard.copied;
+  Begin(english);
+  if (HasFatalFailure()) return;
+  const std::string code = "QH7K-29XZ-M4PD-81VA";
+  client.recoveryCode = code;
+  ASSERT_TRUE(Click("HudMenu"));
+  ASSERT_TRUE(Click("Settings"));
+  ASSERT_TRUE(Panel().Shown());
+  EXPECT_NE(ui.FindByText(english ? "Save your recovery code" : "Kurtarma kodunu sakla"), nullptr);
+  EXPECT_NE(ui.FindByText(code), nullptr);
+  EXPECT_NE(ui.FindByText(english ? "Copy code" : "Kodu kopyala"), nullptr);
+  EXPECT_NE(ui.FindByText(english ? "Saved · hide" : "Sakladım · gizle"), nullptr);
+  Save("account_recovery", english);
+  ASSERT_TRUE(Click("arena_recovery_copy"));
+  EXPECT_EQ(copied, std::vector<std::string>{code});
+  ASSERT_TRUE(Click("arena_recovery_hide"));
+  EXPECT_EQ(client.recoveryCode, std::nullopt);
+  EXPECT_EQ(ui.FindByText(code), nullptr);
+  EXPECT_TRUE(Panel().Shown()) << "the account home stays";
+  EXPECT_FALSE(log.Contains(code));
+}
+
+TEST_F(ArenaScenarioTest, AHeldRecoveryCodeShowsItsTurkishCardCopiesAndHides) { RecoveryCard(false); }
+TEST_F(ArenaScenarioTest, AHeldRecoveryCodeShowsItsEnglishCardCopiesAndHides) { RecoveryCard(true); }
 
 }  // namespace
 }  // namespace QuarnHalvane::UI

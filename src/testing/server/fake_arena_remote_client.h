@@ -33,6 +33,8 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   int64_t credentialGeneration = 0;
   // The colony request the server confirmed last, as a test's reply leaves it.
   std::optional<std::string> lastColonyRequestId;
+  // The recovery code to show, as a sign-in reply would leave it; hiding forgets it.
+  std::optional<std::string> recoveryCode;
 
   // The operations posted, in order; a colony command posts its operation.
   std::vector<std::string> posted;
@@ -85,6 +87,8 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   const Server::ArenaConnection& Connection() const override { return connection; }
   int64_t CredentialGeneration() const override { return credentialGeneration; }
   const std::optional<std::string>& LastColonyRequestId() const override { return lastColonyRequestId; }
+  const std::optional<std::string>& RecoveryCode() const override { return recoveryCode; }
+  void HideRecoveryCode() override { recoveryCode.reset(); }
 
   // Requests posted and not answered yet.
   int InFlight() const { return static_cast<int>(posted.size()) - answered; }

@@ -15,6 +15,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/clipboard.h"
 #include "engine/json/json_value.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
@@ -30,8 +31,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "server/account_endpoint_policy.h"
 #include "server/arena_remote_client.h"
-#include "server/arena_server_client.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/menu_hooks.h"
@@ -69,7 +70,17 @@ constexpr int ActionFontSize = 38;
 constexpr int ActionMinimumFontSize = 30;
 constexpr float ButtonHeight = 76;
 constexpr int ButtonFontSize = 28;
+// Overwrites a typed secret before emptying it, so its characters do not linger in the buffer.
+void Overwrite(std::string& secret) {
+  volatile char* bytes = secret.data();
+  for (size_t i = 0; i < secret.size(); ++i) bytes[i] = '\0';
+  secret.clear();
+}
+
 constexpr const char* ArenaTitle = "ARENA";
+constexpr float AccountFieldHeight = 144;
+constexpr int AccountFieldFontSize = 40;
+constexpr float AccountFieldInset = 20;
 // The entry layer's window: the lower two thirds of the screen, 28 in from either side.
 constexpr Vector2 EntryAnchorMin{0, 0.035f};
 constexpr Vector2 EntryAnchorMax{1, 0.69f};
@@ -325,13 +336,43 @@ Session::GameSession* ArenaPanel::ReadySession() {
 }
 
 bool ArenaPanel::HoldsRecoveryCode() const {
-  const auto* server = context != nullptr ? dynamic_cast<const Server::ArenaServerClient*>(context->Remote()) : nullptr;
-  return server != nullptr && server->RecoveryCode().has_value();
+  const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
+  return remote != nullptr && remote->RecoveryCode().has_value();
 }
 
 void ArenaPanel::HideRecoveryCode() {
-  if (auto* server = context != nullptr ? dynamic_cast<Server::ArenaServerClient*>(context->Remote()) : nullptr)
-    server->HideRecoveryCode();
+  if (Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr) remote->HideRecoveryCode();
+}
+
+void ArenaPanel::DrawRecoveryCard() {
+  const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
+  if (remote == nullptr || !remote->RecoveryCode() || body.Get() == nullptr || sheet.Get() == nullptr) return;
+  Info(Words("Kurtarma kodunu sakla", "Save your recovery code"),
+       Words("Bu kod hesabına yeniden erişmeni sağlar. Oyun dışında güvenli bir yerde sakla; kimseyle paylaşma.",
+             "Keep this code somewhere safe outside the game. It restores access to your account; do not share it."),
+       "arena_recovery_info");
+  AccountInput("arena_recovery_result", *remote->RecoveryCode(), false).SetReadOnly(true);
+  Action(
+      *body.Get(), "arena_recovery_copy", Words("Kodu kopyala", "Copy code"), [this] { CopyRecoveryCode(); }, true);
+  Action(
+      Footer(), "arena_recovery_hide", Words("Sakladım · gizle", "Saved · hide"), [this] { HideRecoveryCard(); }, true,
+      ConfirmColour);
+}
+
+void ArenaPanel::CopyRecoveryCode() {
+  const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
+  if (remote != nullptr && remote->RecoveryCode()) Engine::Clipboard::SetText(*remote->RecoveryCode());
+}
+
+void ArenaPanel::HideRecoveryCard() {
+  HideRecoveryCode();
+  AccountDestination(ArenaPanelState::HomePage);
+}
+
+std::string ArenaPanel::LoginAddress() const {
+  const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
+  const std::string saved = remote != nullptr ? remote->Connection().Url : std::string();
+  return AccountPagesState::LoginAddress(state.accountUrl, saved, Server::AccountEndpointPolicy::DefaultAddress());
 }
 
 bool ArenaPanel::FrameActive() const {
@@ -406,6 +447,10 @@ void ArenaPanel::RenderAccount() {
     const auto [tr, en] = AccountTitle(page);
     title->SetText(Words(tr, en));
   }
+  if (page == AccountPage::RecoveryCode) {
+    DrawRecoveryCard();
+    return;
+  }
   const PageDrawer& drawer = pages.Account[static_cast<size_t>(page)];
   if (drawer && scope) drawer(*this, *scope);
 }
@@ -440,6 +485,7 @@ void ArenaPanel::SetEntryLayer(bool active) {
 
 void ArenaPanel::HideEntryAccount() {
   ClearSecrets();
+  ClearDeletionInput();
   Hide();
 }
 
@@ -493,6 +539,10 @@ void ArenaPanel::ReloadWorldOrRender(bool freshColony) {
 
 void ArenaPanel::HeaderBack() {
   const ArenaPanelState::BackStep step = state.HeaderBack(HoldsRecoveryCode(), English());
+  if (step.ClearSecrets) {
+    ClearSecrets();
+    ClearDeletionInput();
+  }
   if (step.HideRecoveryCode) HideRecoveryCode();
   switch (step.Result) {
     case ArenaPanelState::BackResult::Close: {
@@ -521,6 +571,8 @@ void ArenaPanel::CloseWindow() {
     Render();
     return;
   }
+  ClearSecrets();
+  ClearDeletionInput();
   Hide();
 }
 
@@ -556,8 +608,23 @@ void ArenaPanel::ClearSecrets() {
     if (field->GetContentType() == Engine::UI::InputField::ContentType::Password) field->Wipe();
 }
 
-void ArenaPanel::OnDisable() { ClearSecrets(); }
-void ArenaPanel::OnDestroy() { ClearSecrets(); }
+void ArenaPanel::ClearDeletionInput() {
+  Overwrite(state.deletionPassword);
+  state.deleteConfirmed = false;
+  if (Engine::UI::InputField* field = deletionPasswordInput.Get()) field->Wipe();
+}
+
+void ArenaPanel::RememberDeletionPasswordInput(Engine::UI::InputField& field) { deletionPasswordInput = &field; }
+
+void ArenaPanel::OnDisable() {
+  ClearSecrets();
+  ClearDeletionInput();
+}
+
+void ArenaPanel::OnDestroy() {
+  ClearSecrets();
+  ClearDeletionInput();
+}
 
 void ArenaPanel::RefreshTabs(bool accountMode) {
   SetShown(accountTabs.Get(), !accountMode);
@@ -582,7 +649,11 @@ void ArenaPanel::Render() {
   ++renders;
   Engine::GameObject* window = sheet.Get();
   if (window == nullptr || body.Get() == nullptr) return;
-  // A typed password never survives a draw.
+  // A typed password never survives a draw; the deletion draft only while its form stays open
+  // for a signed-in player.
+  const Server::ArenaRemoteClient* signedIn = context != nullptr ? context->Remote() : nullptr;
+  if (!state.deletionForm || signedIn == nullptr || !signedIn->Configured()) ClearDeletionInput();
+  if (Engine::UI::InputField* field = deletionPasswordInput.Get()) field->Wipe();
   ClearSecrets();
   ClearBody();
   scope = std::make_unique<SheetScope>(*window, *body.Get());
@@ -763,6 +834,31 @@ Engine::UI::Button& ArenaPanel::Button(RectTransform& parent, const std::string&
   FlexibleWidth(button.GetGameObject());
   if (action) button.AddListener(std::move(action));
   return button;
+}
+
+Engine::UI::InputField& ArenaPanel::AccountInput(const std::string& name, const std::string& value, bool secret) {
+  Engine::UI::Image& face = UiBuilder::Panel(name, *body.Get(), FieldColour);
+  UiBuilder::FixedHeight(face.GetGameObject(), AccountFieldHeight);
+  Engine::UI::Text& shown = UiBuilder::Label("Text", *face.GetRectTransform(), AccountFieldFontSize, Ink,
+                                             Engine::FontStyle::Normal, Engine::UI::TextAnchor::MiddleLeft);
+  shown.SetFontSize(AccountFieldFontSize);
+  shown.SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+  UiBuilder::Stretch(*shown.GetRectTransform(), AccountFieldInset);
+  auto* field = face.GetGameObject().AddComponent<Engine::UI::InputField>();
+  field->SetTargetGraphic(&face);
+  field->SetContentType(secret ? Engine::UI::InputField::ContentType::Password
+                               : Engine::UI::InputField::ContentType::Standard);
+  if (!secret) field->SetCharacterLimit(AccountFieldLimit);
+  field->SetTextWithoutNotify(value);
+  shown.SetText(field->DisplayText());
+  // The drawn text follows every change; a password only ever draws its mask.
+  Engine::Handle<Engine::UI::Text> drawn = &shown;
+  Engine::Handle<Engine::UI::InputField> owner = field;
+  field->OnValueChanged().Subscribe([drawn, owner](const std::string&) {
+    if (Engine::UI::Text* text = drawn.Get())
+      if (Engine::UI::InputField* input = owner.Get()) text->SetText(input->DisplayText());
+  });
+  return *field;
 }
 
 Engine::UI::Text& ArenaPanel::Label(RectTransform& parent, const std::string& text, float height, int size) {

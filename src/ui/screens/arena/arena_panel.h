@@ -20,6 +20,7 @@ class GameObject;
 namespace Engine::UI {
 class Button;
 class Canvas;
+class InputField;
 class Outline;
 class RectTransform;
 class ScrollRect;
@@ -56,6 +57,10 @@ class ArenaPanel final : public Engine::Behaviour {
   static constexpr Engine::Color ActionColour{0.13f, 0.36f, 0.55f, 1};
   static constexpr Engine::Color ButtonColour{0.13f, 0.36f, 0.65f, 1};
   static constexpr Engine::Color OutlineColour{1, 0.76f, 0.25f, 1};
+  static constexpr Engine::Color ConfirmColour{0.16f, 0.52f, 0.32f, 1};
+  static constexpr Engine::Color FieldColour{0.14f, 0.18f, 0.24f, 1};
+  // Longest text a non-secret account field keeps.
+  static constexpr int AccountFieldLimit = 200;
 
   // A page drawer: the panel and the scope of this draw, whose guards go dark at the next one.
   using PageDrawer = std::function<void(ArenaPanel&, SheetScope&)>;
@@ -111,6 +116,14 @@ class ArenaPanel final : public Engine::Behaviour {
   void ClearBody();
   // Every password field under the body, hidden ones included, emptied without a change event.
   void ClearSecrets();
+  // The deletion form's typed password and confirmation forgotten, its field emptied without a
+  // change event.
+  void ClearDeletionInput();
+  // The deletion form's password field, emptied with the deletion draft; forgotten at its going.
+  void RememberDeletionPasswordInput(Engine::UI::InputField& field);
+  // The address sign-in, registration, recovery and account switch use: the connection page's
+  // choice, else the saved connection's, else the default.
+  std::string LoginAddress() const;
 
   // The page building blocks. Sizes are reference pixels of the 1080 × 1920 canvas.
   std::string Words(std::string_view tr, std::string_view en) const;
@@ -129,6 +142,9 @@ class ArenaPanel final : public Engine::Behaviour {
                              const std::string& name);
   // A label through the kit's rules: on this canvas anything below 37 is made 36.
   Engine::UI::Text& Label(Engine::UI::RectTransform& parent, const std::string& text, float height, int size);
+  // An account field on the body, 144 high: a secret one takes password content (256 at most),
+  // any other standard text of AccountFieldLimit at most.
+  Engine::UI::InputField& AccountInput(const std::string& name, const std::string& value, bool secret);
 
   ArenaPanelState& State() { return state; }
   const ArenaPanelState& State() const { return state; }
@@ -162,6 +178,11 @@ class ArenaPanel final : public Engine::Behaviour {
   bool English() const;
   bool HoldsRecoveryCode() const;
   void HideRecoveryCode();
+  // The one-time card of the recovery code the server client holds; the code is read from the
+  // client at each use and kept nowhere else.
+  void DrawRecoveryCard();
+  void CopyRecoveryCode();
+  void HideRecoveryCard();
   // Whether the equipped weekly frame is running now.
   bool FrameActive() const;
   bool ArenaLocked() const;
@@ -195,6 +216,7 @@ class ArenaPanel final : public Engine::Behaviour {
   Engine::Handle<Engine::GameObject> actionFooter;
   Engine::Handle<Engine::UI::RectTransform> body;
   Engine::Handle<Engine::UI::ScrollRect> scroll;
+  Engine::Handle<Engine::UI::InputField> deletionPasswordInput;
 };
 
 // The arena family's rows of the HUD's feature table: the panel, built with the HUD and bound to

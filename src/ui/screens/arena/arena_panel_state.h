@@ -55,6 +55,11 @@ class ArenaPanelState {
   std::function<void()> returnTo;
   bool accountForm = false;
   bool deletionForm = false;
+  // The deletion form's draft, kept only while the form stays open.
+  std::string deletionPassword;
+  bool deleteConfirmed = false;
+  // The server address the connection page chose; none for the saved one.
+  std::optional<std::string> accountUrl;
   std::string rewardPage{HomePage};
   std::optional<std::string> growthCaptain;
   bool trainingMode = false;

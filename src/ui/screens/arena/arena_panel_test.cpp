@@ -13,7 +13,9 @@
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/input/clipboard.h"
 #include "engine/json/json_write.h"
+#include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "server/account_endpoint_policy.h"
 #include "server/colony_economy_snapshot.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
@@ -696,6 +699,214 @@ TEST_F(ArenaPanelTest, AServerAccountWithoutAColonyCanStartOneAndTheAnswerRedraw
   client.EditView().MigrationSource = "local";
   panel->Render();
   EXPECT_EQ(Find(panel->Body()->GetGameObject(), "arena_start_colony"), nullptr);
+}
+
+// Catches what a tap would put on the system clipboard, for one test.
+struct ClipboardCatch {
+  std::vector<std::string> copied;
+  ClipboardCatch() {
+    Engine::Clipboard::ReplaceForTests([this](std::string_view text) {
+      copied.emplace_back(text);
+      return true;
+    });
+  }
+  ~ClipboardCatch() { Engine::Clipboard::ReplaceForTests(nullptr); }
+};
+
+constexpr const char* Code = "QH7K-29XZ-M4PD-81VA";
+
+// A held recovery code replaces every page with its card; the arena's own entry point too.
+void RecoveryCard(ArenaPanelTest& t, bool english) {
+  t.Start(english);
+  t.CommandCentre(8);
+  t.FillPages();
+  ArenaPanel& panel = *t.panel;
+  panel.PageSlots().Account[static_cast<size_t>(ArenaPanel::AccountPage::Security)] =
+      [](ArenaPanel& drawn, SheetScope&) { drawn.Info("SecurityPage", "", "SecurityPage"); };
+  t.client.recoveryCode = Code;
+  panel.OpenArena(nullptr);
+  EXPECT_FALSE(t.Active("Tabs"));
+  EXPECT_EQ(t.BodyParts(),
+            (std::vector<std::string>{"arena_recovery_info", "arena_recovery_result", "arena_recovery_copy"}));
+  const auto texts = [](Engine::GameObject& card) {
+    std::vector<std::string> found;
+    for (Engine::UI::Text* text : card.GetComponentsInChildren<Engine::UI::Text>(true))
+      found.push_back(text->GetText());
+    return found;
+  };
+  EXPECT_EQ(texts(*t.Part("arena_recovery_info")),
+            english ? (std::vector<std::string>{"Save your recovery code",
+                                                "Keep this code somewhere safe outside the game. It restores access "
+                                                "to your account; do not share it."})
+                    : (std::vector<std::string>{"Kurtarma kodunu sakla",
+                                                "Bu kod hesabına yeniden erişmeni sağlar. Oyun dışında güvenli bir "
+                                                "yerde sakla; kimseyle paylaşma."}));
+  auto* field = t.Part("arena_recovery_result")->GetComponent<Engine::UI::InputField>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->Text(), Code);
+  EXPECT_TRUE(field->ReadOnly());
+  EXPECT_EQ(field->GetContentType(), Engine::UI::InputField::ContentType::Standard);
+  EXPECT_EQ(texts(field->GetGameObject()), std::vector<std::string>{Code});
+  EXPECT_EQ(CaptionOf(t.Part("arena_recovery_copy")), english ? "Copy code" : "Kodu kopyala");
+  ASSERT_NE(t.Part("ArenaActions"), nullptr);
+  EXPECT_NE(Find(*t.Part("ArenaActions"), "arena_recovery_hide"), nullptr) << "the hide action is the footer's";
+  EXPECT_EQ(CaptionOf(t.Part("arena_recovery_hide")), english ? "Saved · hide" : "Sakladım · gizle");
+  // Whatever page the key names.
+  panel.AccountDestination("security");
+  EXPECT_EQ(t.Part("SecurityPage"), nullptr);
+  EXPECT_NE(t.Part("arena_recovery_result"), nullptr);
+}
+
+TEST_F(ArenaPanelTest, AHeldRecoveryCodeReplacesEveryPageWithItsTurkishCard) { RecoveryCard(*this, false); }
+TEST_F(ArenaPanelTest, AHeldRecoveryCodeReplacesEveryPageWithItsEnglishCard) { RecoveryCard(*this, true); }
+
+TEST_F(ArenaPanelTest, TheRecoveryCodeReachesTheClipboardOnlyOnATapAndHidingItGoesHome) {
+  ClipboardCatch clipboard;
+  Start();
+  client.recoveryCode = Code;
+  panel->OpenAccount(nullptr);
+  panel->AccountDestination("security");
+  panel->Render();
+  EXPECT_TRUE(clipboard.copied.empty()) << "drawing the card copies nothing";
+  Click("arena_recovery_copy");
+  EXPECT_EQ(clipboard.copied, std::vector<std::string>{Code});
+  EXPECT_EQ(client.recoveryCode, Code) << "copying keeps the card";
+
+  Click("arena_recovery_hide");
+  EXPECT_EQ(client.recoveryCode, std::nullopt);
+  EXPECT_EQ(panel->State().accountPage, "home");
+  EXPECT_TRUE(panel->State().accountHistory.empty());
+  EXPECT_EQ(Part("arena_recovery_result"), nullptr);
+  EXPECT_FALSE(Active("arena_recovery_hide")) << "the footer went with the card";
+  EXPECT_TRUE(panel->Shown());
+  for (const Engine::LogEntry& entry : log.Entries()) EXPECT_EQ(entry.message.find(Code), std::string::npos);
+}
+
+TEST_F(ArenaPanelTest, BackForgetsTheRecoveryCodeButTheDeletionFormStandsAboveIt) {
+  Start();
+  int deletions = 0;
+  panel->PageSlots().Account[static_cast<size_t>(ArenaPanel::AccountPage::Deletion)] = [&deletions](ArenaPanel& drawn,
+                                                                                                    SheetScope&) {
+    ++deletions;
+    drawn.Info("DeletionForm", "", "DeletionForm");
+  };
+  client.recoveryCode = Code;
+  panel->OpenAccount(nullptr);
+  panel->State().deletionForm = true;
+  panel->Render();
+  EXPECT_EQ(BodyParts(), std::vector<std::string>{"DeletionForm"});
+  Click("Back");
+  EXPECT_EQ(client.recoveryCode, Code) << "back first leaves the deletion form";
+  EXPECT_NE(Part("arena_recovery_result"), nullptr);
+  Click("Back");
+  EXPECT_EQ(client.recoveryCode, std::nullopt);
+  EXPECT_EQ(panel->State().accountPage, "home");
+  EXPECT_TRUE(panel->Shown());
+}
+
+TEST_F(ArenaPanelTest, TheDeletionDraftSurvivesADrawOnlyWhileItsFormIsOpenForASignedInPlayer) {
+  struct Case {
+    const char* name;
+    bool form;
+    bool configured;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"form open, signed in", true, true, true},
+      {"form open, not signed in", true, false, false},
+      {"form closed", false, true, false},
+  };
+  Start();
+  Engine::UI::InputField* typed = nullptr;
+  panel->PageSlots().Account[static_cast<size_t>(ArenaPanel::AccountPage::Deletion)] = [&typed](ArenaPanel& drawn,
+                                                                                                SheetScope&) {
+    typed = &drawn.AccountInput("account_delete_password", "", true);
+    drawn.RememberDeletionPasswordInput(*typed);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    client.configured = true;
+    panel->OpenAccount(nullptr);
+    panel->State().deletionForm = true;
+    panel->Render();
+    ASSERT_NE(typed, nullptr);
+    Engine::UI::InputField* previous = typed;
+    int changes = 0;
+    previous->OnValueChanged().Subscribe([&changes](const std::string&) { ++changes; });
+    previous->SetTextWithoutNotify("sil-beni-lutfen");
+    panel->State().deletionPassword = "sil-beni-lutfen";
+    panel->State().deleteConfirmed = true;
+    client.configured = c.configured;
+    panel->State().deletionForm = c.form;
+    panel->Render();
+    EXPECT_EQ(previous->Text(), "") << "the field itself is emptied by every draw";
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(panel->State().deletionPassword, c.kept ? "sil-beni-lutfen" : "");
+    EXPECT_EQ(panel->State().deleteConfirmed, c.kept);
+  }
+  // Close and back forget it even while the form stays open.
+  for (const char* leave : {"Close", "Back"}) {
+    SCOPED_TRACE(leave);
+    client.configured = true;
+    panel->OpenAccount(nullptr);
+    panel->State().deletionForm = true;
+    panel->Render();
+    panel->State().deletionPassword = "sil-beni-lutfen";
+    panel->State().deleteConfirmed = true;
+    if (std::string_view(leave) == "Close") {
+      panel->CloseWindow();
+    } else {
+      panel->HeaderBack();
+    }
+    EXPECT_EQ(panel->State().deletionPassword, "");
+    EXPECT_FALSE(panel->State().deleteConfirmed);
+  }
+}
+
+TEST_F(ArenaPanelTest, SignInUsesTheConnectionPagesChoiceThenTheSavedAddressThenTheDefault) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> chosen;
+    std::string saved;
+    std::string expected;
+  };
+  const std::string fallback = Server::AccountEndpointPolicy::DefaultAddress();
+  const Case cases[] = {
+      {"chosen over saved", "https://secim.example", "https://kayitli.example", "https://secim.example"},
+      {"saved", std::nullopt, "https://kayitli.example", "https://kayitli.example"},
+      {"empty choice", "", "https://kayitli.example", "https://kayitli.example"},
+      {"default", std::nullopt, "", fallback},
+  };
+  Start();
+  for (const Case& c : cases) {
+    panel->State().accountUrl = c.chosen;
+    client.connection.Url = c.saved;
+    EXPECT_EQ(panel->LoginAddress(), c.expected) << c.name;
+  }
+  hud->Context().SetRemote(nullptr);
+  panel->State().accountUrl.reset();
+  EXPECT_EQ(panel->LoginAddress(), fallback) << "without a server client";
+}
+
+TEST_F(ArenaPanelTest, AccountFieldsMaskSecretsKeepTheirLimitsAndDrawEveryChange) {
+  Start();
+  panel->OpenAccount(nullptr);
+  Engine::UI::InputField& secret = panel->AccountInput("arena_account_password", "", true);
+  Engine::UI::InputField& name = panel->AccountInput("arena_account_name", "Ada", false);
+  const auto drawn = [](Engine::UI::InputField& field) {
+    return field.GetGameObject().FindChild("Text")->GetComponent<Engine::UI::Text>()->GetText();
+  };
+  EXPECT_EQ(secret.GetContentType(), Engine::UI::InputField::ContentType::Password);
+  EXPECT_EQ(name.GetContentType(), Engine::UI::InputField::ContentType::Standard);
+  EXPECT_FLOAT_EQ(name.GetGameObject().GetComponent<Engine::UI::LayoutElement>()->MinHeight(), 144);
+  EXPECT_EQ(drawn(name), "Ada");
+  secret.SetText("gizli");
+  EXPECT_EQ(drawn(secret), "•••••");
+  name.SetText(std::string(250, 'a'));
+  EXPECT_EQ(name.Text().size(), size_t{ArenaPanel::AccountFieldLimit});
+  EXPECT_EQ(drawn(name), name.Text());
+  secret.SetText(std::string(300, 'b'));
+  EXPECT_EQ(secret.Text().size(), size_t{Engine::UI::InputField::PasswordLimit});
 }
 
 }  // namespace
