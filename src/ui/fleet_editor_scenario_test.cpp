@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/fleet_save_data.h"
+#include "defence/garrison_service.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "fleets/fleet_allocation_service.h"
@@ -15,6 +18,8 @@
 #include "testing/ui_driver.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 
 namespace QuarnHalvane::UI {
@@ -100,6 +105,51 @@ TEST_F(FleetEditorScenarioTest, AFleetFilledInTheEditorShowsOnTheFleetsSheet) {
   EXPECT_EQ(total->GetComponent<Engine::UI::Text>()->GetText(), std::to_string(aboard));
   const std::string detail = TextUnder("ManageFleet:0", "Detail");
   EXPECT_NE(detail.find(std::to_string(aboard) + " units"), std::string::npos) << detail;
+}
+
+TEST_F(FleetEditorScenarioTest, TheGarrisonAndTheRosterChangedOnTheirSheetsAreKeptAcrossARestart) {
+  ASSERT_TRUE(StartHud(runtime, true));
+  session->Fleet()->Inventory.clear();
+  session->Fleet()->Inventory.push_back({"Unit_Guardian", 1, 4, 0, std::nullopt});
+  Core::CaptainRosterSaveData& roster = *session->Captains();
+  roster.Owned.clear();
+  for (const char* id : {"CAP_B01", "CAP_B02"}) {
+    Core::CaptainSaveData captain;
+    captain.CaptainId = id;
+    captain.Level = 1;
+    roster.Owned.push_back(captain);
+  }
+  roster.ActiveRoster = {"CAP_B01"};
+  ui.Frame();
+
+  hud->Context().HooksOf<BuildingRouteHooks>().OpenDefense();
+  ui.Frame();
+  Engine::GameObject* manage = ui.FindByName("Garrison");
+  ASSERT_NE(manage, nullptr);
+  ASSERT_TRUE(manage->GetComponent<Engine::UI::Button>()->Press());
+  ui.Frame();
+  ASSERT_EQ(Title(), "Garrison");
+  ASSERT_TRUE(ClickUnder("FleetUnit:Unit_Guardian:T1", "Plus"));
+  ASSERT_EQ(session->Garrison()->CountOf("Unit_Guardian", 1), 1);
+
+  ASSERT_TRUE(Click("DutyRoster"));
+  ASSERT_EQ(Title(), "Active captain roster");
+  ASSERT_TRUE(ClickUnder("DutyCaptainChoice207", "DutyCaptainChoice207Roster:CAP_B02"));
+  ASSERT_TRUE(ClickUnder("DutyCaptainChoice207", "Confirm"));
+  EXPECT_EQ(session->Captains()->ActiveRoster, (std::vector<std::string>{"CAP_B01", "CAP_B02"}));
+  ASSERT_TRUE(ClickUnder("DutyCaptainChoice207", "DutyCaptainChoice207Roster:CAP_B01"));
+  ASSERT_TRUE(ClickUnder("DutyCaptainChoice207", "Confirm"));
+  EXPECT_EQ(session->Captains()->ActiveRoster, std::vector<std::string>{"CAP_B02"});
+  hud->Sheets().BackSheet();
+  ui.Frame();
+  EXPECT_EQ(Title(), "Garrison") << "the roster goes back to the editor";
+
+  End(runtime);
+  Engine::Object::Destroy(&session->GetGameObject());
+  runtime.Step(0.05);
+  ASSERT_TRUE(StartHud(runtime, true));
+  EXPECT_EQ(session->Garrison()->CountOf("Unit_Guardian", 1), 1);
+  EXPECT_EQ(session->Captains()->ActiveRoster, std::vector<std::string>{"CAP_B02"});
 }
 
 }  // namespace
