@@ -12,6 +12,7 @@
 #include "core/save/fleet_save_data.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_unit_request.h"
@@ -109,6 +110,10 @@ TEST_F(FleetPicturesTest, AChangeFarDownTheSheetKeepsItsScroll) {
   // The redrawn sheet holds one more notice row above; the row the player pressed stays put.
   EXPECT_NEAR(driver.ScreenRect(*hauler->FindChild("Change")->FindChild("Plus")).y, before, 2);
   EXPECT_GT(Offset(), 0);
+  Engine::GameObject* selected = Engine::UI::EventSystem::Current()->CurrentSelected();
+  ASSERT_NE(selected, nullptr) << "the pressed control stays selected across the redraw";
+  EXPECT_EQ(selected->Name(), "Plus");
+  EXPECT_EQ(selected->Parent()->Parent()->Name(), "FleetUnit:Unit_Hauler:T1");
 
   // The duty roster and back return to the same rows, though the notice above them is gone.
   const float here = driver.ScreenRect(*hauler).y;

@@ -4,9 +4,11 @@
 #include <map>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/host/sheet_scope.h"
 
@@ -56,6 +58,15 @@ FleetScroll183 FleetScroll183::Capture(const HudSheetHost& sheets) {
     saved.AnchorTop = top;
     break;
   }
+  const Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current();
+  std::string path;
+  for (const Engine::GameObject* at = events ? events->CurrentSelected() : nullptr; at; at = at->Parent()) {
+    if (at == &rows) {
+      if (!path.empty()) saved.Selection = path;
+      break;
+    }
+    path = path.empty() ? at->Name() : at->Name() + "/" + path;
+  }
   return saved;
 }
 
@@ -75,6 +86,11 @@ void FleetScroll183::Restore(const HudSheetHost& sheets, const FleetScroll183& s
   const float extent = std::max(0.f, content->Rect().height - viewport->Rect().height);
   target = std::clamp(target, 0.f, extent);
   content->SetAnchoredPosition({content->AnchoredPosition().x, target});
+  Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current();
+  if (!saved.Selection || !events) return;
+  Engine::GameObject* control = content->GetGameObject().Find(*saved.Selection);
+  const auto* selectable = control ? control->GetComponent<Engine::UI::Selectable>() : nullptr;
+  events->SetSelectedGameObject(selectable && selectable->IsInteractable() ? control : nullptr);
 }
 
 }  // namespace QuarnHalvane::UI

@@ -9,11 +9,13 @@ class HudSheetHost;
 
 // Where the open sheet's scroll stood, so that a sheet drawn again from scratch comes back to
 // the same rows: the content's offset and the first uniquely named row in view, whose new top
-// wins over the offset when the rows above it changed height.
+// wins over the offset when the rows above it changed height, and the control selected in it.
 struct FleetScroll183 {
   float Offset = 0;
   float AnchorTop = 0;
   std::optional<std::string> Anchor;
+  // The selected control's path below the content, names joined by "/".
+  std::optional<std::string> Selection;
   float Velocity = 0;
 
   static FleetScroll183 Capture(const HudSheetHost& sheets);
