@@ -41,7 +41,6 @@ FleetScroll183 FleetScroll183::Capture(const HudSheetHost& sheets) {
   RectTransform* viewport = scroll ? scroll->Viewport() : nullptr;
   if (!scroll || !content || !viewport) return saved;
   saved.Offset = content->AnchoredPosition().y;
-  saved.Velocity = scroll->Velocity();
   const Engine::GameObject& rows = content->GetGameObject();
   std::map<std::string, int> names;
   for (size_t i = 0; i < rows.ChildCount(); ++i) ++names[rows.Child(i)->Name()];

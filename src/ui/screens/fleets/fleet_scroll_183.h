@@ -16,7 +16,6 @@ struct FleetScroll183 {
   std::optional<std::string> Anchor;
   // The selected control's path below the content, names joined by "/".
   std::optional<std::string> Selection;
-  float Velocity = 0;
 
   static FleetScroll183 Capture(const HudSheetHost& sheets);
   // Lays the sheet out first; the offset is clamped to the content's extent.
