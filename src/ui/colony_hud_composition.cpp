@@ -10,6 +10,7 @@
 #include "ui/screens/colony/colony_screens.h"
 #include "ui/screens/exploration/exploration_panel.h"
 #include "ui/screens/facility/facility_screens.h"
+#include "ui/screens/fleets/fleet_screens.h"
 #include "ui/screens/items/inventory_screens.h"
 #include "ui/screens/items/market_screens.h"
 #include "ui/screens/mail/mail_panel.h"
@@ -33,7 +34,7 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
           ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows(),
           MailScreens::Rows(), MiniGameScreens::Rows(), ExplorationScreens::Rows(), ArenaScreens::Rows(),
-          InventoryScreens::Rows(), MarketScreens::Rows()})
+          InventoryScreens::Rows(), MarketScreens::Rows(), FleetScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();
