@@ -47,6 +47,7 @@
 #include "ui/hud/chrome/prologue_coach.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/screens/arena/arena_panel.h"
 
 namespace QuarnHalvane::App {
 namespace {
@@ -432,13 +433,19 @@ TEST_F(ColonyPlatesScenarioTest, ATapOnEachStandingBuildingsPlateOpensThatBuildi
     touch.Frames(2);
     ASSERT_NE(controller->SelectedId(), nullptr);
     EXPECT_EQ(*controller->SelectedId(), id);
-    // The hall and the arena have no screen of their own yet, and open nothing.
+    // The arena opens its own window beside the HUD; the hall has no screen of its own yet and
+    // opens nothing.
+    auto* arena = Engine::FindFirstObjectByType<UI::ArenaPanel>();
+    const bool arenaShown = arena && arena->Shown();
+    EXPECT_EQ(arenaShown, id == "Arena");
+    if (arenaShown) arena->CloseWindow();
     const std::string title = Testing::SheetPage(hud->Sheets()).Title();
     const std::string& name = record.title->GetText();
-    if (id == "CommandCenter")
+    if (id == "CommandCenter") {
       EXPECT_EQ(title, name + " · Lv1");
-    else if (hud->HasOverlay())
+    } else if (hud->HasOverlay()) {
       EXPECT_EQ(title, name);
+    }
     tapped.push_back(id);
     hud->Sheets().CloseSheet();
     touch.Frame();
