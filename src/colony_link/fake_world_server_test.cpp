@@ -32,19 +32,7 @@ Core::FrontierSpawn Creature(const char* id, int32_t level = 1) {
   return spawn;
 }
 
-// A Metal field of `units` 40 cells south of the first colony.
-Core::FrontierSpawn Field(const char* id, int64_t units) {
-  Core::FrontierSpawn spawn;
-  spawn.Id = id;
-  spawn.Kind = "resource";
-  spawn.Resource = "Metal";
-  spawn.X = 100;
-  spawn.Y = 140;
-  spawn.Remaining = units;
-  spawn.Capacity = units;
-  spawn.ExpiresAt = T + 43'200;
-  return spawn;
-}
+Core::FrontierSpawn Field(const char* id, int64_t units) { return FakeWorldServer::MetalField(id, units); }
 
 Core::ColonyLinkRequest Carrying(std::optional<Core::ColonyDispatch> order) {
   Core::ColonyLinkRequest request;

@@ -92,6 +92,19 @@ void FakeWorldServer::AddAccount(std::string bearer, std::string player, int32_t
   accounts.insert_or_assign(std::move(bearer), std::move(account));
 }
 
+Core::FrontierSpawn FakeWorldServer::MetalField(std::string id, int64_t units) {
+  Core::FrontierSpawn spawn;
+  spawn.Id = std::move(id);
+  spawn.Kind = "resource";
+  spawn.Resource = "Metal";
+  spawn.X = 100;
+  spawn.Y = 140;
+  spawn.Remaining = units;
+  spawn.Capacity = units;
+  spawn.ExpiresAt = Start + 43'200;
+  return spawn;
+}
+
 void FakeWorldServer::AddSpawn(Core::FrontierSpawn spawn, int32_t variant) {
   Core::FrontierEcologyState state = ecology->State();
   if (spawn.Kind != "resource") world.CreatureVariants208.insert_or_assign(spawn.Id, variant);

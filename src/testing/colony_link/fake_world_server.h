@@ -62,6 +62,9 @@ class FakeWorldServer {
   // A spawn of the ecology (creatures are hunted, resource fields gathered); variant as in
   // the document's CreatureVariants208.
   void AddSpawn(Core::FrontierSpawn spawn, int32_t variant = 1);
+  // A Metal field of `units` 40 cells south of the first colony the server places, lasting
+  // twelve hours from the start.
+  static Core::FrontierSpawn MetalField(std::string id, int64_t units);
 
   int64_t Now() const { return now; }
   // Moves the clock forward and settles every march up to it; an earlier time changes nothing.

@@ -44,18 +44,7 @@ using Testing::LoopbackHttpsServer;
 
 constexpr const char* FieldId = "frontier-resource-1";
 
-Core::FrontierSpawn Field() {
-  Core::FrontierSpawn spawn;
-  spawn.Id = FieldId;
-  spawn.Kind = "resource";
-  spawn.Resource = "Metal";
-  spawn.X = 100;
-  spawn.Y = 140;
-  spawn.Remaining = 400;
-  spawn.Capacity = 400;
-  spawn.ExpiresAt = FakeWorldServer::Start + 43'200;
-  return spawn;
-}
+Core::FrontierSpawn Field() { return FakeWorldServer::MetalField(FieldId, 400); }
 
 // The game server's view of "p1" at world revision 7; an upload keeps it there.
 std::string View(bool upload, bool serverEconomy = false) {

@@ -31,18 +31,7 @@ constexpr const char* Player = "p-1";
 constexpr const char* FieldId = "frontier-resource-1";
 
 // A Metal field 40 cells south of the player's colony, which the server places first.
-Core::FrontierSpawn Field() {
-  Core::FrontierSpawn spawn;
-  spawn.Id = FieldId;
-  spawn.Kind = "resource";
-  spawn.Resource = "Metal";
-  spawn.X = 100;
-  spawn.Y = 140;
-  spawn.Remaining = 400;
-  spawn.Capacity = 400;
-  spawn.ExpiresAt = FakeWorldServer::Start + 43'200;
-  return spawn;
-}
+Core::FrontierSpawn Field() { return FakeWorldServer::MetalField(FieldId, 400); }
 
 // The HUD's shared-world client, its hooks filled by the client itself, talking to the fake
 // world server through its transport; the server client's "state" answers with a colony.
