@@ -12,6 +12,7 @@
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
 #include "ui/screens/world/world_atlas_scene.h"
+#include "ui/screens/world/world_map_pool_parts.h"
 #include "ui/screens/world/world_map_presentation.h"
 #include "ui/screens/world/world_march_presentation.h"
 #include "ui/screens/world/world_march_queue.h"
@@ -60,13 +61,7 @@ constexpr UiPlacement AlliancePlacements[2] = {UiPlacement::Bottom({7, 0, 6, 0},
                                                UiPlacement::Bottom({7, 0, 37, 0}, 16)};
 constexpr UiPlacement SectorNamePlacement = UiPlacement::Fill({3, 0, 3, 0});
 
-Engine::UI::Image& RoundedImage(Engine::GameObject& object) {
-  auto* image = object.AddComponent<Engine::UI::Image>();
-  image->SetSprite(UiBuilder::Rounded());
-  image->SetType(Engine::UI::ImageType::Sliced);
-  image->SetRaycastTarget(false);
-  return *image;
-}
+Engine::UI::Image& RoundedImage(Engine::GameObject& object) { return MapRoundedImage(object); }
 
 void SetShown(Engine::GameObject& object, bool shown) {
   if (object.ActiveSelf() != shown) object.SetActive(shown);
@@ -262,14 +257,11 @@ WorldAtlasLabels::Caption& WorldAtlasLabels::Take(const Rect& at) {
   if (static_cast<size_t>(used) >= pool.size()) {
     Engine::UI::RectTransform& layer = Engine::UI::RectTransform::Require(GetGameObject());
     Caption caption;
-    caption.Root = &UiBuilder::Create("MapLabel_" + std::to_string(pool.size()), layer);
-    RootPlacement.ApplyTo(*caption.Root);
+    const MapPoolRoot made = MakeMapPoolRoot("MapLabel_" + std::to_string(pool.size()), layer, RootPlacement);
+    caption.Root = made.Root;
+    caption.Fade = made.Fade;
+    caption.Rim = made.Rim;
     caption.Root->SetPivot(RootPivot);
-    Engine::GameObject& root = caption.Root->GetGameObject();
-    caption.Fade = root.AddComponent<Engine::UI::CanvasGroup>();
-    caption.Fade->SetBlocksRaycasts(false);
-    caption.Fade->SetInteractable(false);
-    caption.Rim = &RoundedImage(root);
     Engine::UI::RectTransform& panel = UiBuilder::Create("Panel", *caption.Root);
     PanelPlacement.ApplyTo(panel);
     caption.Background = &RoundedImage(panel.GetGameObject());

@@ -16,6 +16,7 @@
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
 #include "ui/screens/world/world_colony_art_205.h"
+#include "ui/screens/world/world_map_pool_parts.h"
 #include "ui/screens/world/world_map_presentation.h"
 #include "ui/screens/world/world_march_presentation.h"
 #include "ui/screens/world/world_march_ship.h"
@@ -56,13 +57,7 @@ constexpr UiPlacement BadgePlacement = UiPlacement::Box({1, 0}, {-19, -1}, {20, 
 constexpr UiPlacement SmallBadgePlacement = UiPlacement::Box({1, 0}, {-15, -1}, {16, 12});
 constexpr UiPlacement CentredPlacement = UiPlacement::Centred({0.5f, 0.5f}, {0, 0});
 
-Engine::UI::Image& RoundedImage(Engine::GameObject& object) {
-  auto* image = object.AddComponent<Engine::UI::Image>();
-  image->SetSprite(UiBuilder::Rounded());
-  image->SetType(Engine::UI::ImageType::Sliced);
-  image->SetRaycastTarget(false);
-  return *image;
-}
+Engine::UI::Image& RoundedImage(Engine::GameObject& object) { return MapRoundedImage(object); }
 
 int64_t CellKey(int column, int row) { return (static_cast<int64_t>(column) << 32) ^ static_cast<uint32_t>(row); }
 
@@ -237,13 +232,10 @@ WorldAtlasSymbols::Symbol& WorldAtlasSymbols::Take() {
   if (static_cast<size_t>(used) < pool.size()) return pool[static_cast<size_t>(used++)];
   Engine::UI::RectTransform& layer = Engine::UI::RectTransform::Require(GetGameObject());
   Symbol symbol;
-  symbol.Root = &UiBuilder::Create("DistantTarget_" + std::to_string(pool.size()), layer);
-  CentredPlacement.ApplyTo(*symbol.Root);
-  Engine::GameObject& root = symbol.Root->GetGameObject();
-  symbol.Fade = root.AddComponent<Engine::UI::CanvasGroup>();
-  symbol.Fade->SetBlocksRaycasts(false);
-  symbol.Fade->SetInteractable(false);
-  symbol.Rim = &RoundedImage(root);
+  const MapPoolRoot made = MakeMapPoolRoot("DistantTarget_" + std::to_string(pool.size()), layer, CentredPlacement);
+  symbol.Root = made.Root;
+  symbol.Fade = made.Fade;
+  symbol.Rim = made.Rim;
 
   Engine::UI::RectTransform& inset = UiBuilder::Create("Inset", *symbol.Root);
   InsetPlacement.ApplyTo(inset);
