@@ -546,6 +546,36 @@ TEST_F(MissionSheetsTest, APreviewErrorOffersRefreshAndALatePreviewIsDropped) {
   EXPECT_FALSE(Has("GatherShip"));
 }
 
+TEST_F(MissionSheetsTest, ASpentSpawnKeepsItsHeroCardButBothSheetsTreatItAsExpired) {
+  Start(true);
+  Core::TestWorldState spent = *Client().HomeState();
+  for (Core::FrontierSpawn& spawn : spent.Frontier->Spawns) spawn.Spent = true;
+  Client().SetHomeState(spent, Player);
+
+  Sheets().ShowHuntDispatch(CreatureId);
+  frames.Step(0.05);
+  EXPECT_EQ(TextOf("TargetHero", "Heading"), "Creature · Lv 2");
+  EXPECT_EQ(Notices(), std::vector<std::string>{"Target expired."});
+  EXPECT_FALSE(Pressable("HuntSend"));
+
+  Sheets().ShowGatherDispatch(FieldId);
+  frames.Step(0.05);
+  EXPECT_FALSE(Has("TargetHero"));
+  EXPECT_EQ(TextOf("Paragraph"), "Target expired.");
+  EXPECT_EQ(TextOf("GatherBack", "Caption"), "Find target");
+  EXPECT_TRUE(Unserved().empty());
+  int searches = 0;
+  Context().HooksOf<FrontierHooks>().ShowFrontierSearch = [&searches] { ++searches; };
+  ASSERT_TRUE(Click("GatherBack"));
+  EXPECT_EQ(searches, 1);
+  // Without the search the map stays.
+  Context().HooksOf<FrontierHooks>().ShowFrontierSearch = nullptr;
+  Sheets().ShowGatherDispatch(FieldId);
+  frames.Step(0.05);
+  ASSERT_TRUE(Click("GatherBack"));
+  EXPECT_FALSE(Card()->ActiveSelf());
+}
+
 TEST_F(MissionSheetsTest, ALinkedColonyHandsOverToTheLinkedCardOrTheMap) {
   Start(true);
   // One sync pass links the colony, as the HUD's periodic pass does.
