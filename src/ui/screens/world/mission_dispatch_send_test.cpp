@@ -186,7 +186,9 @@ TEST_F(SendSelectedFleetTest, TheSendRunsOnlyAfterASuccessfulSaveAndAFailureRedr
       EXPECT_EQ(statusWhileSending, "Synchronising account and sending fleet…");
     }
     EXPECT_EQ(failed, c.failures);
-    if (c.failure) EXPECT_EQ(C().SharedWorld().HomeError(), c.failure);
+    if (c.failure) {
+      EXPECT_EQ(C().SharedWorld().HomeError(), c.failure);
+    }
     EXPECT_FALSE(C().Busy().dispatchPreparing);
     EXPECT_FALSE(choice->PreparationStatus);
     ++slot;

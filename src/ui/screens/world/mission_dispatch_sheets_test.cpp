@@ -13,7 +13,9 @@
 #include "core/save/frontier_ecology_state.h"
 #include "core/save/test_world_state.h"
 #include "engine/core/game_object.h"
+#include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
@@ -159,6 +161,18 @@ TEST(MissionDispatchRulesTest, TheHeroArtComesFromTheFixedTableOnly) {
   }
 }
 
+S::GatherFacts Gather(bool busy, std::optional<std::string> error, const Core::FrontierSpawn* spawn,
+                      const Core::TestColony* player, int32_t available, int32_t ships) {
+  S::GatherFacts facts;
+  facts.homeBusy = busy;
+  facts.homeError = std::move(error);
+  facts.spawn = spawn;
+  facts.player = player;
+  facts.available = available;
+  facts.ships = ships;
+  return facts;
+}
+
 TEST(MissionDispatchRulesTest, GatheringNeedsAFreeTargetAndAHaulerAtLeast) {
   const Core::TestColony home = Colony({{"Unit_Hauler", 3}});
   Core::TestColony away = home;
@@ -173,22 +187,18 @@ TEST(MissionDispatchRulesTest, GatheringNeedsAFreeTargetAndAHaulerAtLeast) {
     std::optional<std::string> notice;
   };
   const std::vector<Case> cases = {
-      {"free", {false, std::nullopt, &field, &home, 3, 2}, true, std::nullopt},
-      {"no frontier player is no obstacle", {false, std::nullopt, &field, nullptr, 3, 3}, true, std::nullopt},
+      {"free", Gather(false, std::nullopt, &field, &home, 3, 2), true, std::nullopt},
+      {"no frontier player is no obstacle", Gather(false, std::nullopt, &field, nullptr, 3, 3), true, std::nullopt},
       // The error does not hold the fleet back; it shows once something does.
-      {"the error alone", {false, "boom", &field, &home, 3, 2}, true, std::nullopt},
-      {"the error first", {true, "boom", nullptr, &home, 3, 2}, false, "boom"},
-      {"expired", {false, std::nullopt, nullptr, &home, 3, 2}, false, "Target expired."},
-      {"occupied", {false, std::nullopt, &taken, &home, 3, 2}, false, "Resource occupied."},
+      {"the error alone", Gather(false, "boom", &field, &home, 3, 2), true, std::nullopt},
+      {"the error first", Gather(true, "boom", nullptr, &home, 3, 2), false, "boom"},
+      {"expired", Gather(false, std::nullopt, nullptr, &home, 3, 2), false, "Target expired."},
+      {"occupied", Gather(false, std::nullopt, &taken, &home, 3, 2), false, "Resource occupied."},
       // The slider's floor of 1 is above an empty reserve: nothing may go.
-      {"no haulers", {false, std::nullopt, &field, &home, 0, 1}, false, "No ready haulers."},
-      {"the fleet is out",
-       {false, std::nullopt, &field, &away, 3, 2},
-       false,
+      {"no haulers", Gather(false, std::nullopt, &field, &home, 0, 1), false, "No ready haulers."},
+      {"the fleet is out", Gather(false, std::nullopt, &field, &away, 3, 2), false,
        "Fleet deployed or an action is in progress."},
-      {"a request running",
-       {true, std::nullopt, &field, &home, 3, 2},
-       false,
+      {"a request running", Gather(true, std::nullopt, &field, &home, 3, 2), false,
        "Fleet deployed or an action is in progress."},
   };
   for (const Case& c : cases) {
@@ -628,6 +638,68 @@ TEST_F(MissionSheetsTest, TheColonyAttackOutsideOperatorModeStaysOnTheMap) {
   frames.Step(0.05);
   EXPECT_FALSE(Card()->ActiveSelf());
   EXPECT_FALSE(Has("HomeAttackSend"));
+}
+
+TEST_F(MissionSheetsTest, TheOperatorsColonyAttackHalvesTheShipsAndWaitsOutTheProtection) {
+  if (!SharedWorldClient::OperatorFileBuilt) GTEST_SKIP() << "operator connections exist in debug builds only";
+  ASSERT_TRUE(hud.StartHud(frames, false));
+  Client().SetTransport(&transport);
+  Client().SetAccounts(&accounts);
+  const HomeConnection operatorFile{std::string(SharedWorldTest::OperatorBase) + "/",
+                                    std::string(SharedWorldTest::OperatorToken40),
+                                    std::string(SharedWorldTest::Fingerprint64)};
+  ASSERT_TRUE(Engine::FileSystem::WriteFile(hud.dataFolder.Path() / SharedWorldClient::OperatorFileName,
+                                            Engine::Json::ToJsonText(operatorFile, Engine::Json::Profile::Save))
+                  .ok);
+  ASSERT_TRUE(Client().HomeAdminEnabled());
+  const auto document = [](int64_t protectedUntil) {
+    return R"({"SettledAt":5000,"WarEnabled":true,"Colonies":[)"
+           R"({"Id":"commander","Name":"Ayla","X":100,"Y":100,"Ready":{"Unit_Raider":5,"Unit_Hauler":2,"Unit_Guardian":1}},)"
+           R"({"Id":"bot-1","Name":"<b>Drone</b>","X":700,"Y":650,"ProtectedUntil":)" +
+           std::to_string(protectedUntil) + "}]}";
+  };
+  Context().HooksOf<ReopenHooks>().ShowWorldMap();
+  frames.Step(0.05);
+  ASSERT_TRUE(transport.AnswerNext(SharedWorldTest::Echoed(200, document(6000))));
+  frames.StepFrames(2, 0.05);
+  ASSERT_TRUE(Client().HomeState());
+
+  Sheets().ShowColonyAttackDispatch(1);
+  frames.Step(0.05);
+  EXPECT_EQ(CardTitle(), "KOLONİ SALDIRISI");
+  const GameObject* heading = ui.FindByName("AttackTarget")->Find("Heading");
+  EXPECT_EQ(heading->GetComponent<Engine::UI::Text>()->GetText(), "<b>Drone</b>");
+  EXPECT_FALSE(heading->GetComponent<Engine::UI::Text>()->SupportRichText());
+  EXPECT_EQ(TextOf("AttackTarget", "Detail"), "X: 700   Y: 650");
+  EXPECT_EQ(TextOf("AttackShip_Unit_Raider", "Count"), "2");
+  // A single ship still sends one.
+  EXPECT_EQ(TextOf("AttackShip_Unit_Guardian", "Count"), "1");
+  EXPECT_FALSE(Has("AttackShip_Unit_Hauler"));
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "Koloni saldırısı hazır savaş gemilerinin yarısını gönderir. Hauler’lar kolonide kalır.",
+                           "Hedef koruma altında."}));
+  EXPECT_FALSE(Pressable("HomeAttackSend"));
+
+  // The protection ran out at the settle time: the live refresh lets the attack go.
+  Core::TestWorldState open = *Client().HomeState();
+  open.Colonies[1].ProtectedUntil = 5000;
+  Client().SetHomeState(open, Client().HomeColonyId());
+  frames.StepFrames(6, 0.1);
+  EXPECT_EQ(Notices().size(), 1u);
+  ASSERT_TRUE(Pressable("HomeAttackSend"));
+  const size_t before = transport.Requests().size();
+  ASSERT_TRUE(Click("HomeAttackSend"));
+  ASSERT_EQ(transport.Requests().size(), before + 1);
+  EXPECT_NE(transport.Requests().back().Url.find("/home-test/attack"), std::string::npos);
+  EXPECT_EQ(transport.Requests().back().Body, "{\"target\":\"bot-1\"}");
+  ASSERT_TRUE(transport.AnswerNext(SharedWorldTest::Echoed(200, document(0))));
+  frames.StepFrames(2, 0.05);
+  EXPECT_FALSE(Card()->ActiveSelf());
+
+  // No colony at the index: nothing opens, and one line says why.
+  Sheets().ShowColonyAttackDispatch(7);
+  EXPECT_FALSE(Card()->ActiveSelf());
+  EXPECT_EQ(hud.log.Count(Engine::LogLevel::Warning, "No colony at index 7"), 1);
 }
 
 TEST_F(MissionSheetsTest, TheHuntAndGatherSheetsArePicturedInBothLanguages) {
