@@ -464,6 +464,16 @@ TEST_F(MissionSheetsTest, AHuntSheetWithoutWarshipsSaysSoAndAnExpiredTargetBlock
   Press("HuntSend");
   Serve();
   EXPECT_TRUE(world->HomeCalls().empty());
+
+  // A server's error takes the status's place at the next refresh, shown as it was written.
+  Client().SetHomeError("<color=red>Sunucu</color>");
+  frames.StepFrames(4, 0.1);
+  ASSERT_EQ(Notices().size(), 2u);
+  EXPECT_EQ(Notices()[1], "<color=red>Sunucu</color>");
+  GameObject* rows = Card()->Find("Viewport/Content");
+  const Engine::UI::Text* status =
+      rows->Child(rows->ChildCount() - 1)->FindChild("Message")->GetComponent<Engine::UI::Text>();
+  EXPECT_FALSE(status->SupportRichText());
 }
 
 TEST_F(MissionSheetsTest, TheGatherPreviewDrawsTheSliderAndSendFleetSendsItsHaulers) {
