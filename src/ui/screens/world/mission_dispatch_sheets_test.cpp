@@ -19,6 +19,8 @@
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "server/arena_credential_store.h"
@@ -710,6 +712,22 @@ TEST_F(MissionSheetsTest, TheOperatorsColonyAttackHalvesTheShipsAndWaitsOutThePr
   Sheets().ShowColonyAttackDispatch(7);
   EXPECT_FALSE(Card()->ActiveSelf());
   EXPECT_EQ(hud.log.Count(Engine::LogLevel::Warning, "No colony at index 7"), 1);
+}
+
+TEST_F(MissionSheetsTest, TheNextCardKeepsNoneOfASheetsFooterOrLayout) {
+  Start(true);
+  Sheets().ShowGatherDispatch(FieldId);
+  Serve();
+  ASSERT_TRUE(Has("GatherSend"));
+  Frontier().ClearWorldDetails();
+  Frontier().BeginFrontierCard(std::string("TARGET"), 300);
+  frames.Step(0.05);
+  EXPECT_FALSE(Has("GatherSend"));
+  GameObject* rows = Card()->Find("Viewport/Content");
+  const auto* group = rows->GetComponent<Engine::UI::VerticalLayoutGroup>();
+  EXPECT_EQ(group->Spacing(), 8);
+  EXPECT_EQ(group->Padding().bottom, 8);
+  EXPECT_EQ(Card()->Find("Viewport")->GetComponent<Engine::UI::RectTransform>()->OffsetMin().y, 10);
 }
 
 TEST_F(MissionSheetsTest, TheHuntAndGatherSheetsArePicturedInBothLanguages) {
