@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,13 @@ struct FrontierHooks {
   std::function<void()> OpenChat;
   // The home panel of the shared world (sign-in, colony, commands).
   std::function<void()> ShowHomePanel;
+
+  // The local world's overview and target card. The home panel's part of the overview, and its
+  // card of the shared-world colony at that index of the document.
+  std::function<void()> DrawHomeOverview;
+  std::function<void(int32_t colonyIndex)> DrawHomeColony;
+  // The settlement management panel.
+  std::function<void()> OpenSettlementPanel;
 };
 
 }  // namespace QuarnHalvane::UI

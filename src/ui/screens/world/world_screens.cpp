@@ -7,6 +7,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/world_missions.h"
 
 namespace QuarnHalvane::UI {
 
@@ -21,6 +22,27 @@ constexpr HudFeatureRow Rows[] = {
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        hud.Context().HooksOf<FrontierHooks>().ToggleChat = [&hud] { hud.ToggleChat(); };
        return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Feature<LegacyWorldMap>());
+     }},
+    // The local map's mission block; the target card also opens the frontier's colony and fleet
+    // markers, in the frontier's card.
+    {"WorldMissions",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       LegacyWorldMap& map = hud.Feature<LegacyWorldMap>();
+       FrontierScreen& frontier = hud.Feature<FrontierScreen>();
+       map.SetFrontierCard({[&frontier] { return frontier.AtlasView(); }, [&frontier] { frontier.ClearWorldDetails(); },
+                            [&frontier] { frontier.FrontierOverview(); }});
+       hud.Context().HooksOf<FrontierHooks>().SelectWorldTarget = [&map, &frontier](const std::string& tag) {
+         WorldAtlasGraphic* view = frontier.AtlasView();
+         if (!view || tag.empty()) return;
+         for (const WorldAtlasGraphic::MarkerRef& marker : view->Markers) {
+           if (marker && marker->Tag == tag) {
+             map.SelectWorldTarget(marker);
+             return;
+           }
+         }
+       };
+       return std::make_unique<WorldMissions>(hud.Context(), hud.Widgets(), hud.Sheet(), hud.Actions(), hud.EditGates(),
+                                              hud.Units(), map);
      }},
 };
 
