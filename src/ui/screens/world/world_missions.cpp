@@ -88,6 +88,33 @@ const char* HuntResultName(Fleets::CreatureHuntResult result) {
   return "Unknown";
 }
 
+// The gathering service answers in Turkish; the HUD shows its known texts in the HUD's
+// language, by exact text, and any other as it came.
+std::string GatheringText(const std::string& text, bool english) {
+  struct Pair {
+    const char* tr;
+    const char* en;
+  };
+  static constexpr Pair Pairs[] = {
+      {"Kayıt yazılamıyor.", "The game cannot be saved."},
+      {"Paylaşılan dünya toplama servisi henüz bağlı değil; yerel test profilinde kullanılabilir.",
+       "Shared world gathering is not connected yet; it works on the local test profile."},
+      {"Kaynak bulunamadı.", "Resource not found."},
+      {"Bu kaynağa bir filo gidiyor veya topluyor.", "A fleet is already on its way to or gathering at this resource."},
+      {"Filo görevde.", "The fleet is on a mission."},
+      {"Kaynak yenileniyor.", "The resource is refilling."},
+      {"Bu kaynağın üretim dönemi henüz açılmadı.", "This resource's production season has not opened yet."},
+      {"Hazır Hauler gerekli.", "Ready Haulers are needed."},
+      {"Toplama görevi bulunamadı.", "No gathering mission found."},
+  };
+  if (!english) return text;
+  for (const Pair& pair : Pairs)
+    if (text == pair.tr) return pair.en;
+  static constexpr std::string_view NotReady = "Filo hazır değil: ";
+  if (text.starts_with(NotReady)) return "Fleet not ready: " + text.substr(NotReady.size());
+  return text;
+}
+
 std::string N0(double value) { return Engine::FormatNumber(value, "N0"); }
 
 // Seconds as the duration text; a count that is not finite or too large for the clock reads as
@@ -225,6 +252,7 @@ void WorldMissions::Dispatch() {
     Fleets::WorldGathering* gathering = Session::WorldGatheringOf(*session);
     if (!gathering) return;
     result = gathering->Send(slot, block.id);
+    if (result) result = GatheringText(*result, context.English());
   } else {
     Fleets::CreatureHuntService* hunts = session->Hunts();
     if (!hunts) return;
@@ -244,6 +272,7 @@ void WorldMissions::Recall() {
     Fleets::WorldGathering* gathering = Session::WorldGatheringOf(*session);
     if (!gathering) return;
     result = gathering->Recall(slot);
+    if (result) result = GatheringText(*result, context.English());
   } else {
     Fleets::FleetTravelService* travel = session->Travel();
     if (!travel) return;
@@ -352,7 +381,7 @@ std::string WorldMissions::InfoText(int64_t now) const {
   const World::WorldMap* world = session->World();
   const World::CreatureSlot* creature = world ? world->FindSlot(block.id) : nullptr;
   if (!creature) return context.L("Düşman: ", "Enemy: ") + std::string(UiFormat::Nothing);
-  return context.L("Düşman: ", "Enemy: ") + std::to_string(creature->Tonnage()) + " ton · " +
+  return context.L("Düşman: ", "Enemy: ") + std::to_string(creature->Tonnage()) + context.L(" ton · ", " tons · ") +
          (creature->IsOccupiedAt(now) ? context.L("Hazır", "Ready")
                                       : UiFormat::Duration(creature->SecondsUntilReady(now)));
 }
@@ -378,7 +407,9 @@ std::optional<std::string> WorldMissions::SendRefusal() const {
   const int32_t index = map.WorldFleet();
   if (block.gather) {
     Fleets::WorldGathering* gathering = Session::WorldGatheringOf(*session);
-    return gathering ? gathering->CanSend(index, block.id) : std::nullopt;
+    std::optional<std::string> refusal = gathering ? gathering->CanSend(index, block.id) : std::nullopt;
+    if (refusal) refusal = GatheringText(*refusal, context.English());
+    return refusal;
   }
   const Fleets::CreatureHuntService* hunts = session->Hunts();
   if (!hunts || hunts->CanHunt(index, block.id) == Fleets::CreatureHuntResult::Success) return std::nullopt;

@@ -28,6 +28,7 @@
 #include "fleets/world_gathering.h"
 #include "session/game_session.h"
 #include "session/wiring/world_gathering_wiring.h"
+#include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "testing/shipped_game_data.h"
@@ -249,7 +250,7 @@ TEST_F(WorldMissionsTest, AHuntLeavesForTenFluxAndTheRecallNeedsFiftyVelixAndThi
   const int32_t creature = Creature().ObjectId();
   EXPECT_NE(Status().find("Prepare a fleet with suitable combat ships first."), std::string::npos) << Status();
   EXPECT_FALSE(Button("WorldDispatch")->IsInteractable());
-  EXPECT_EQ(Info().rfind("Enemy: " + std::to_string(Creature().Tonnage()) + " ton · Ready", 0), 0u) << Info();
+  EXPECT_EQ(Info().rfind("Enemy: " + std::to_string(Creature().Tonnage()) + " tons · Ready", 0), 0u) << Info();
   EXPECT_EQ(driver.TextsOf(*Page().Find("WorldDispatch")), (std::vector<std::string>{"Attack · 10 Flux"}));
 
   ASSERT_TRUE(Press("WorldPrepare"));
@@ -344,6 +345,41 @@ TEST_F(WorldMissionsTest, WithAConfiguredServerPreparingGoesThroughItsCommandAnd
   for (int i = 0; i < 4; ++i) runtime.Step(0.05);
   EXPECT_EQ(Map().WorldMessage(), "The slot is busy.");
 }
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
+
+namespace QuarnHalvane::UI {
+namespace {
+
+// The map's overview and the two mission cards in each language, on the phone's screen.
+class WorldMissionsPicturesTest : public WorldMissionsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WorldMissionsPicturesTest, TheOverviewAndTheMissionCardsDrawLegibly) {
+  const bool english = GetParam();
+  const std::string language = english ? "en" : "tr";
+  Start(english);
+  session->Flux()->Refund(20);
+  runtime.StepFrames(2, 0.3);
+  ASSERT_TRUE(driver.RenderPng(Testing::ArtifactPath("world_local_overview_" + language + ".png").string()).ok);
+
+  OpenCreature();
+  ASSERT_TRUE(Press("WorldPrepare"));
+  runtime.StepFrames(2, 0.3);
+  EXPECT_TRUE(Button("WorldDispatch")->IsInteractable());
+  ASSERT_TRUE(driver.RenderPng(Testing::ArtifactPath("world_target_creature_" + language + ".png").string()).ok);
+
+  ASSERT_TRUE(Press("WorldRelease"));
+  Map().SetWorldMessage(std::string());
+  OpenNode();
+  runtime.StepFrames(2, 0.3);
+  ASSERT_TRUE(driver.RenderPng(Testing::ArtifactPath("world_target_node_" + language + ".png").string()).ok);
+  // The live update filled the block's paragraphs.
+  for (const std::string& text : Paragraphs()) EXPECT_FALSE(text.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WorldMissionsPicturesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "English" : "Turkish"; });
 
 }  // namespace
 }  // namespace QuarnHalvane::UI
