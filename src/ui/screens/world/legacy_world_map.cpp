@@ -36,6 +36,7 @@
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_widget_parts.h"
@@ -351,7 +352,14 @@ void LegacyWorldMap::WorldOverview() {
     context.Call("OpenExploration", context.HooksOf<BuildingRouteHooks>().OpenExploration,
                  std::function<void()>([this, focus] { Reopen(focus); }));
   });
-  sheet.ActionButton("WorldSettlements", context.L("Sömürgelerim", "My settlements"), [this] { OpenSettlements(); });
+  GateSettlements(sheet.ActionButton("WorldSettlements", context.L("Sömürgelerim", "My settlements"),
+                                     [this] { OpenSettlements(); }));
+}
+
+void LegacyWorldMap::GateSettlements(Engine::UI::Button* button) {
+  if (!button) return;
+  ActionSlotGate::Bind(*button,
+                       [this] { return static_cast<bool>(context.HooksOf<FrontierHooks>().OpenSettlementPanel); });
 }
 
 std::optional<WorldMapFocus> LegacyWorldMap::Looking() const {
@@ -454,9 +462,9 @@ void LegacyWorldMap::SelectWorldTarget(const MarkerRef& marker) {
     sheet.Paragraph(context.L("Sömürge kuruluşu mevcut Birlik ve Ark koşullarını kullanır.",
                               "Settlement founding uses the existing alliance and Ark requirements."),
                     rows);
-    sheet.ActionButton(
+    GateSettlements(sheet.ActionButton(
         "WorldOpenSettlements", context.L("Sömürge yönetimi", "Settlement management"), [this] { OpenSettlements(); },
-        rows);
+        rows));
   } else {
     sheet.Paragraph(context.L("Stratejik harita yapısı.", "Strategic map structure."), rows);
   }

@@ -15,6 +15,9 @@
 namespace Engine {
 class GameObject;
 }
+namespace Engine::UI {
+class Button;
+}
 
 namespace QuarnHalvane::UI {
 
@@ -102,6 +105,8 @@ class LegacyWorldMap final : public HudFeature {
   // Opens the map again, looking where it looked.
   void Reopen(const std::optional<WorldMapFocus>& focus);
   void OpenSettlements();
+  // Off while no settlement panel answers.
+  void GateSettlements(Engine::UI::Button* button);
 
   HudContext& context;
   HudWidgets& widgets;

@@ -487,6 +487,7 @@ TEST_F(WorldOverviewTest, AWorldOfAnOlderLayoutSaysSoAndNamesItsFacilitiesPlainl
 
 TEST_F(WorldOverviewTest, ScreensOpenedFromTheMapComeBackToItWhereItLooked) {
   Open(true);
+  EXPECT_FALSE(driver.IsInteractable(*Row("WorldSettlements"))) << "no settlement panel answers yet";
   std::vector<std::string> opened;
   std::function<void()> explorationBack;
   hud->Context().HooksOf<BuildingHooks>().OpenBuildingType = [&](const std::string& id) {
