@@ -344,6 +344,13 @@ TEST_F(WorldMissionsTest, WithAConfiguredServerPreparingGoesThroughItsCommandAnd
   Answer("The slot is busy.");
   for (int i = 0; i < 4; ++i) runtime.Step(0.05);
   EXPECT_EQ(Map().WorldMessage(), "The slot is busy.");
+
+  // Releasing is the local slot's, also with a server.
+  const Fleets::FleetUnitRequest guardians{"Unit_Guardian", 2, 1};
+  ASSERT_EQ(session->Fleets()->TrySetComposition(0, std::span(&guardians, 1)), Fleets::FleetAllocationResult::Success);
+  ASSERT_TRUE(Press("WorldRelease"));
+  EXPECT_EQ(Slot().State, Core::FleetSlotState::Empty);
+  EXPECT_EQ(Map().WorldMessage(), "Success");
 }
 
 }  // namespace
