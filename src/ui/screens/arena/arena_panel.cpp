@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/account_entry_gate.h"
 #include "arena/arena_authority.h"
 #include "arena/arena_reward_receiver.h"
 #include "arena/arena_session.h"
@@ -43,6 +44,7 @@
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
 #include "ui/kit/ui_safe_area.h"
+#include "ui/screens/arena/account_draft_input_208.h"
 
 namespace QuarnHalvane::UI {
 
@@ -367,6 +369,8 @@ void ArenaPanel::CopyRecoveryCode() {
 void ArenaPanel::HideRecoveryCard() {
   HideRecoveryCode();
   AccountDestination(ArenaPanelState::HomePage);
+  // A code shown while the entry gate holds play was the last thing before the player goes in.
+  if (Account::AccountEntryGate::Blocking()) Account::AccountEntryGate::Current()->TryContinue();
 }
 
 std::string ArenaPanel::LoginAddress() const {
@@ -844,7 +848,9 @@ Engine::UI::InputField& ArenaPanel::AccountInput(const std::string& name, const 
   shown.SetFontSize(AccountFieldFontSize);
   shown.SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
   UiBuilder::Stretch(*shown.GetRectTransform(), AccountFieldInset);
-  auto* field = face.GetGameObject().AddComponent<Engine::UI::InputField>();
+  // A secret is the toolkit's plain field; any other keeps what was typed when its edit is cancelled.
+  Engine::UI::InputField* field = secret ? face.GetGameObject().AddComponent<Engine::UI::InputField>()
+                                         : face.GetGameObject().AddComponent<AccountDraftInput208>();
   field->SetTargetGraphic(&face);
   field->SetContentType(secret ? Engine::UI::InputField::ContentType::Password
                                : Engine::UI::InputField::ContentType::Standard);

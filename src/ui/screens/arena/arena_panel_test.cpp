@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "account/account_entry_gate.h"
 #include "core/save/arena_account.h"
 #include "core/save/arena_profile.h"
 #include "core/save/building_save_data.h"
@@ -907,6 +908,67 @@ TEST_F(ArenaPanelTest, AccountFieldsMaskSecretsKeepTheirLimitsAndDrawEveryChange
   EXPECT_EQ(drawn(name), name.Text());
   secret.SetText(std::string(300, 'b'));
   EXPECT_EQ(secret.Text().size(), size_t{Engine::UI::InputField::PasswordLimit});
+}
+
+TEST_F(ArenaPanelTest, ACancelledEditKeepsTheTypedTextOfAnAccountFieldButNotOfASecretOrAReadOnlyOne) {
+  struct Case {
+    const char* name;
+    bool secret;
+    bool readOnly;
+    std::string kept;
+    std::vector<std::string> changes;
+  };
+  const Case cases[] = {
+      {"account name", false, false, "Ada Yıldız", {"Ada Yıldız", "Ada", "Ada Yıldız"}},
+      {"password", true, false, "", {"•••••", ""}},
+      {"recovery code", false, true, "QH7K", {}},
+  };
+  Start();
+  panel->OpenAccount(nullptr);
+  Engine::UI::EventSystem& events = *Engine::UI::EventSystem::Current();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::UI::InputField& field = panel->AccountInput(std::string("field_") + c.name,
+                                                        c.readOnly ? "QH7K"
+                                                        : c.secret ? ""
+                                                                   : "Ada",
+                                                        c.secret);
+    field.SetReadOnly(c.readOnly);
+    // What the field draws follows every change, so the page's stored copy would too.
+    std::vector<std::string> changes;
+    field.OnValueChanged().Subscribe(
+        [&changes, &field](const std::string&) { changes.push_back(field.DisplayText()); });
+    events.SetSelectedGameObject(&field.GetGameObject());
+    ASSERT_TRUE(field.IsFocused());
+    field.OnTextInput(c.secret ? "gizli" : " Yıldız");
+    field.OnKey(Engine::UI::KeyCode::Escape);
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(field.Text(), c.kept);
+    EXPECT_EQ(changes, c.changes);
+  }
+}
+
+TEST_F(ArenaPanelTest, HidingTheRecoveryCodeAsksAHoldingEntryGateToContinue) {
+  struct Case {
+    const char* name;
+    bool admitted;
+    int continues;
+  };
+  const Case cases[] = {{"holding play", false, 1}, {"player admitted", true, 0}};
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Account::AccountEntryGate gate;
+    if (c.admitted) gate.Admit();
+    int continues = 0;
+    gate.SetConnectStep([&continues] { ++continues; });
+    client.recoveryCode = Code;
+    panel->OpenAccount(nullptr);
+    EXPECT_EQ(continues, 0) << "showing the card is not dismissing it";
+    Click("arena_recovery_hide");
+    EXPECT_EQ(continues, c.continues);
+    EXPECT_EQ(client.recoveryCode, std::nullopt);
+  }
 }
 
 }  // namespace
