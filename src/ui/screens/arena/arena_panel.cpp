@@ -1,6 +1,9 @@
 #include "ui/screens/arena/arena_panel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -25,9 +28,11 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_events.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -89,6 +94,26 @@ constexpr Vector2 EntryAnchorMax{1, 0.69f};
 constexpr Vector2 EntryOffsetMin{28, 0};
 constexpr Vector2 EntryOffsetMax{-28, 0};
 constexpr float WindowInset = 12;
+// The entry layer's header: lower, without the brand line, the title between the controls.
+constexpr float EntryHeaderHeight = 140;
+constexpr Vector2 EntryTitleMin{0.17f, 0};
+constexpr Vector2 EntryTitleMax{0.69f, 1};
+// Above an on-screen keyboard the window takes the whole screen, its bottom clear of the keys.
+constexpr float KeyboardGap = 16;
+constexpr float KeyboardTopOffset = -20;
+// How near the viewport's edges an edited field may come before the page scrolls it in.
+constexpr float FieldMargin = 16;
+
+bool Approximately(float a, float b) {
+  const float scale = std::max(std::fabs(a), std::fabs(b));
+  return std::fabs(a - b) < std::max(0.000001f * scale, 8 * std::numeric_limits<float>::denorm_min());
+}
+
+bool IsUnder(const Engine::GameObject& object, const Engine::GameObject& ancestor) {
+  for (const Engine::GameObject* at = object.Parent(); at != nullptr; at = at->Parent())
+    if (at == &ancestor) return true;
+  return false;
+}
 
 constexpr const char* HelpTr =
     "Geri, bir önceki sayfaya döner. Kadro değişikliklerini alttaki Kaydet düğmesiyle onayla; Vazgeç kayıtlı kadroyu "
@@ -484,7 +509,120 @@ void ArenaPanel::SetEntryLayer(bool active) {
     rect.SetOffsetMax(EntryOffsetMax);
   } else {
     UiBuilder::Stretch(rect, WindowInset);
+    RestoreEntryHeader195();
   }
+  entryKeyboard = -1;
+  entryFocused = nullptr;
+}
+
+void ArenaPanel::EntryHeader195() {
+  if (!entryLayer.presented) return;
+  Engine::UI::Text* title = heading.Get();
+  Engine::GameObject* header = title != nullptr ? title->GetGameObject().Parent() : nullptr;
+  if (header == nullptr) return;
+  Engine::GameObject* brand = header->FindChild("Brand");
+  RectTransform& titleRect = *title->GetRectTransform();
+  auto* element = header->GetComponent<Engine::UI::LayoutElement>();
+  if (!entryHeader.saved) {
+    entryHeader.saved = true;
+    entryHeader.minHeight = element != nullptr ? element->MinHeight() : 0;
+    entryHeader.preferredHeight = element != nullptr ? element->PreferredHeight() : 0;
+    entryHeader.brandActive = brand != nullptr && brand->ActiveSelf();
+    entryHeader.titleMin = titleRect.AnchorMin();
+    entryHeader.titleMax = titleRect.AnchorMax();
+    entryHeader.titleOffsetMin = titleRect.OffsetMin();
+    entryHeader.titleOffsetMax = titleRect.OffsetMax();
+  }
+  if (element == nullptr) element = header->AddComponent<Engine::UI::LayoutElement>();
+  element->SetMinHeight(EntryHeaderHeight);
+  element->SetPreferredHeight(EntryHeaderHeight);
+  SetShown(brand, false);
+  titleRect.SetAnchorMin(EntryTitleMin);
+  titleRect.SetAnchorMax(EntryTitleMax);
+  titleRect.SetOffsetMin(Zero);
+  titleRect.SetOffsetMax(Zero);
+}
+
+void ArenaPanel::RestoreEntryHeader195() {
+  if (!entryHeader.saved) return;
+  const EntryHeaderMemory saved = std::exchange(entryHeader, EntryHeaderMemory{});
+  Engine::UI::Text* title = heading.Get();
+  Engine::GameObject* header = title != nullptr ? title->GetGameObject().Parent() : nullptr;
+  if (header == nullptr) return;
+  if (auto* element = header->GetComponent<Engine::UI::LayoutElement>()) {
+    element->SetMinHeight(saved.minHeight);
+    element->SetPreferredHeight(saved.preferredHeight);
+  }
+  SetShown(header->FindChild("Brand"), saved.brandActive);
+  RectTransform& titleRect = *title->GetRectTransform();
+  titleRect.SetAnchorMin(saved.titleMin);
+  titleRect.SetAnchorMax(saved.titleMax);
+  titleRect.SetOffsetMin(saved.titleOffsetMin);
+  titleRect.SetOffsetMax(saved.titleOffsetMax);
+}
+
+float ArenaPanel::EntryKeyboardHeight195() {
+  // No phone window to ask here: the engine's own keyboard area stands in, as it does wherever
+  // the window cannot be asked.
+  const std::optional<Engine::Rect> keyboard = Engine::UI::Screen::KeyboardArea();
+  return keyboard ? std::max(0.0f, keyboard->height) : 0.0f;
+}
+
+void ArenaPanel::UpdateEntryKeyboard195() {
+  Engine::GameObject* window = sheet.Get();
+  if (!entryLayer.presented || window == nullptr || !window->ActiveInHierarchy()) return;
+  Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current();
+  Engine::GameObject* selected = events != nullptr ? events->CurrentSelected() : nullptr;
+  Engine::UI::InputField* field = selected != nullptr ? selected->GetComponent<Engine::UI::InputField>() : nullptr;
+  // After an edit ends, measuring goes on until the window is laid out for no keyboard.
+  if ((field == nullptr || !field->IsFocused()) && entryKeyboard <= 0) return;
+  const float height = EntryKeyboardHeight195();
+  RectTransform* content = body.Get();
+  RectTransform* focused = nullptr;
+  if (field != nullptr && content != nullptr && IsUnder(field->GetGameObject(), content->GetGameObject()))
+    focused = field->GetRectTransform();
+  LayoutEntryKeyboard195(height, focused);
+}
+
+void ArenaPanel::LayoutEntryKeyboard195(float height, RectTransform* focused) {
+  if (Approximately(height, entryKeyboard) && focused == entryFocused.Get()) return;
+  entryKeyboard = height;
+  entryFocused = focused;
+  Engine::GameObject* window = sheet.Get();
+  if (window == nullptr) return;
+  RectTransform& rect = RectTransform::Require(*window);
+  const bool keyboard = height > 0;
+  rect.SetAnchorMin(keyboard ? Zero : EntryAnchorMin);
+  rect.SetAnchorMax(keyboard ? Vector2{1, 1} : EntryAnchorMax);
+  if (keyboard) {
+    const Engine::UI::Canvas* canvas = PanelCanvas();
+    const float scale = canvas != nullptr && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+    const float covered = std::max(0.0f, height - Engine::UI::Screen::SafeArea().YMin());
+    rect.SetOffsetMin({EntryOffsetMin.x, covered / scale + KeyboardGap});
+    rect.SetOffsetMax({EntryOffsetMax.x, KeyboardTopOffset});
+  } else {
+    rect.SetOffsetMin(EntryOffsetMin);
+    rect.SetOffsetMax(EntryOffsetMax);
+  }
+  Engine::UI::ScrollRect* view = scroll.Get();
+  if (!keyboard || focused == nullptr || view == nullptr) return;
+  Engine::UI::LayoutRebuilder::RebuildPending();
+  RectTransform* viewport = view->Viewport();
+  RectTransform* content = view->Content();
+  if (viewport == nullptr || content == nullptr) return;
+  const Engine::Rect shown = viewport->WorldRect();
+  const Engine::Rect bounds = focused->WorldRect();
+  float delta = 0;
+  if (bounds.YMin() < shown.YMin() + FieldMargin) {
+    delta = shown.YMin() + FieldMargin - bounds.YMin();
+  } else if (bounds.YMax() > shown.YMax() - FieldMargin) {
+    delta = shown.YMax() - FieldMargin - bounds.YMax();
+  }
+  view->StopMovement();
+  const float range = std::max(0.0f, content->Rect().height - viewport->Rect().height);
+  Vector2 position = content->AnchoredPosition();
+  position.y = std::clamp(position.y + delta, 0.0f, range);
+  content->SetAnchoredPosition(position);
 }
 
 void ArenaPanel::HideEntryAccount() {
@@ -694,6 +832,7 @@ void ArenaPanel::Render() {
     if (accountMode) {
       SetHelp(english ? AccountHelpEn : AccountHelpTr);
       RenderAccount();
+      EntryHeader195();
       return;
     }
     // A server account without a colony yet can start one.
@@ -877,6 +1016,7 @@ Engine::UI::Text& ArenaPanel::Label(RectTransform& parent, const std::string& te
 
 void ArenaPanel::Update() {
   Engine::GuardedCall(ObjectName, "Update", {}, [&] {
+    UpdateEntryKeyboard195();
     Session::GameSession* session = context != nullptr ? context->Session() : nullptr;
     const bool showing = Shown();
     if (session != nullptr && session->IsReady() && showing && !state.accountForm && !HoldsRecoveryCode()) {

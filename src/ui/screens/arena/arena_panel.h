@@ -99,6 +99,19 @@ class ArenaPanel final : public Engine::Behaviour {
   bool EntryPresented() const { return entryLayer.presented; }
   // Empties the typed passwords and hides the window, for the gate admitting the player.
   void HideEntryAccount();
+  // While presented: a 140-high header without its brand line, the title between the back
+  // button and the header's right-hand controls; the header's own layout is remembered once.
+  void EntryHeader195();
+  // Puts the remembered header back and forgets it; nothing when none is remembered.
+  void RestoreEntryHeader195();
+  // While presented and a field is edited (or the window is still lifted): lifts the window above
+  // the on-screen keyboard and scrolls the edited field into view.
+  void UpdateEntryKeyboard195();
+  // The on-screen keyboard's height in screen pixels, 0 while none shows.
+  static float EntryKeyboardHeight195();
+  // Lays the window out for that keyboard height, scrolling the focused field (one in the body,
+  // or none) into view; nothing when neither changed since the last layout.
+  void LayoutEntryKeyboard195(float height, Engine::UI::RectTransform* focused);
   // Draws the current page from the fields; never throws.
   void Render();
   // The account side's router: the header title, then the page of the key (home for a key not
@@ -201,6 +214,18 @@ class ArenaPanel final : public Engine::Behaviour {
   int renders = 0;
   bool lockedDraw = false;
   AccountPagesState::EntryLayer entryLayer;
+  // The header's own layout while the entry layer restyles it.
+  struct EntryHeaderMemory {
+    bool saved = false;
+    bool brandActive = false;
+    float minHeight = 0;
+    float preferredHeight = 0;
+    Engine::Vector2 titleMin, titleMax, titleOffsetMin, titleOffsetMax;
+  };
+  EntryHeaderMemory entryHeader;
+  // The keyboard height the window was last laid out for; -1 right after the layer switched.
+  float entryKeyboard = -1;
+  Engine::Handle<Engine::UI::RectTransform> entryFocused;
   std::unique_ptr<SheetScope> scope;
 
   Engine::Handle<Engine::GameObject> canvasObject;

@@ -21,8 +21,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_events.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "server/account_endpoint_policy.h"
@@ -35,6 +37,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/kit/quarn_window_navigation.h"
+#include "ui/kit/ui_builder.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -969,6 +972,138 @@ TEST_F(ArenaPanelTest, HidingTheRecoveryCodeAsksAHoldingEntryGateToContinue) {
     EXPECT_EQ(continues, c.continues);
     EXPECT_EQ(client.recoveryCode, std::nullopt);
   }
+}
+
+TEST_F(ArenaPanelTest, TheEntryLayersHeaderIsLowerWithoutItsBrandAndComesBackWholeWhenTheLayerGoes) {
+  Start();
+  Engine::GameObject& header = *panel->Heading()->GetGameObject().Parent();
+  auto& element = *header.GetComponent<Engine::UI::LayoutElement>();
+  Engine::GameObject& brand = *header.FindChild("Brand");
+  Engine::UI::RectTransform& title = *panel->Heading()->GetRectTransform();
+  const float height = element.PreferredHeight();
+  const Engine::Vector2 titleMin = title.AnchorMin(), titleMax = title.AnchorMax();
+  const Engine::Vector2 offsetMax = title.OffsetMax();
+  ASSERT_TRUE(brand.ActiveSelf());
+  ASSERT_NE(height, 140);
+
+  panel->OpenAccount(nullptr);
+  EXPECT_FLOAT_EQ(element.PreferredHeight(), height) << "not presented: the header stays";
+  panel->SetEntryLayer(true);
+  panel->Render();
+  panel->AccountDestination("access");  // a second draw remembers nothing new
+  EXPECT_FLOAT_EQ(element.MinHeight(), 140);
+  EXPECT_FLOAT_EQ(element.PreferredHeight(), 140);
+  EXPECT_FALSE(brand.ActiveSelf());
+  EXPECT_FLOAT_EQ(title.AnchorMin().x, 0.17f);
+  EXPECT_FLOAT_EQ(title.AnchorMax().x, 0.69f);
+  EXPECT_FLOAT_EQ(title.AnchorMax().y, 1);
+  EXPECT_FLOAT_EQ(title.OffsetMax().y, 0);
+
+  panel->SetEntryLayer(false);
+  EXPECT_FLOAT_EQ(element.MinHeight(), height);
+  EXPECT_FLOAT_EQ(element.PreferredHeight(), height);
+  EXPECT_TRUE(brand.ActiveSelf());
+  EXPECT_FLOAT_EQ(title.AnchorMin().x, titleMin.x);
+  EXPECT_FLOAT_EQ(title.AnchorMax().y, titleMax.y);
+  EXPECT_FLOAT_EQ(title.OffsetMax().y, offsetMax.y);
+  panel->Render();
+  EXPECT_FLOAT_EQ(element.PreferredHeight(), height);
+}
+
+// The entry layer over account fields, one of them edited, with the phone's keyboard up or down.
+class EntryKeyboardTest : public ArenaPanelTest {
+ public:
+  void Present(int fields) {
+    Start();
+    if (HasFatalFailure()) return;
+    panel->PageSlots().Account[static_cast<size_t>(ArenaPanel::AccountPage::Access)] = [fields](ArenaPanel& drawn,
+                                                                                                SheetScope&) {
+      for (int i = 0; i < fields; ++i) drawn.AccountInput("field_" + std::to_string(i), "", false);
+    };
+    panel->SetEntryLayer(true);
+    panel->OpenAccount(nullptr);
+    panel->AccountDestination("access");
+    runtime.Step(0.05);
+  }
+  Engine::UI::RectTransform& Window() const { return *panel->Sheet()->GetComponent<Engine::UI::RectTransform>(); }
+  Engine::UI::RectTransform& Content() const { return *panel->Body(); }
+  void Edit(Engine::GameObject* field) {
+    Engine::UI::EventSystem::Current()->SetSelectedGameObject(field);
+    runtime.Step(0.05);
+    Engine::UI::LayoutRebuilder::RebuildPending();
+  }
+  void Keyboard(float height) {
+    if (height > 0) {
+      Engine::UI::Screen::SetKeyboardArea(Engine::Rect(0, 0, 390, height));
+    } else {
+      Engine::UI::Screen::SetKeyboardArea(std::nullopt);
+    }
+  }
+  bool Lifted() const { return Window().AnchorMax().y == 1; }
+};
+
+TEST_F(EntryKeyboardTest, TheWindowRisesAboveTheKeyboardWhileAFieldIsEditedAndGoesBackOnceItIsDown) {
+  Present(1);
+  Keyboard(300);
+  runtime.Step(0.05);
+  EXPECT_FALSE(Lifted()) << "no field is edited";
+
+  Edit(Part("field_0"));
+  ASSERT_TRUE(Lifted());
+  const float scale = 390.0f / 1080.0f;
+  EXPECT_FLOAT_EQ(Window().AnchorMin().y, 0);
+  EXPECT_NEAR(Window().OffsetMin().y, 300 / scale + 16, 0.01);
+  EXPECT_FLOAT_EQ(Window().OffsetMax().y, -20);
+  EXPECT_FLOAT_EQ(Window().OffsetMin().x, 28);
+  EXPECT_FLOAT_EQ(Content().AnchoredPosition().y, 0) << "content shorter than the viewport stays at the top";
+
+  // The keyboard goes down while the field keeps the focus: back to the lower part of the screen.
+  Keyboard(0);
+  runtime.Step(0.05);
+  EXPECT_FALSE(Lifted());
+  EXPECT_FLOAT_EQ(Window().AnchorMin().y, 0.035f);
+  EXPECT_FLOAT_EQ(Window().AnchorMax().y, 0.69f);
+  EXPECT_FLOAT_EQ(Window().OffsetMin().y, 0);
+
+  // Editing ends after the window was laid out for no keyboard: measuring stops.
+  Edit(nullptr);
+  Keyboard(300);
+  runtime.Step(0.05);
+  EXPECT_FALSE(Lifted());
+
+  // Up, then the edit ends with the keyboard still reported: one more layout, then it stands.
+  Edit(Part("field_0"));
+  ASSERT_TRUE(Lifted());
+  Edit(nullptr);
+  Keyboard(0);
+  runtime.Step(0.05);
+  EXPECT_FALSE(Lifted());
+}
+
+TEST_F(EntryKeyboardTest, TheEditedFieldScrollsIntoViewOnlyWhenItIsInThePageBody) {
+  Present(14);
+  Keyboard(300);
+  Engine::GameObject* last = Part("field_13");
+  ASSERT_NE(last, nullptr);
+
+  // A field on the panel's canvas outside the body lifts the window but scrolls nothing.
+  Engine::UI::RectTransform& outside = UiBuilder::Create(
+      "outside_field", *panel->PanelCanvas()->GetGameObject().GetComponent<Engine::UI::RectTransform>());
+  outside.GetGameObject().AddComponent<Engine::UI::InputField>();
+  Edit(&outside.GetGameObject());
+  EXPECT_TRUE(Lifted());
+  EXPECT_FLOAT_EQ(Content().AnchoredPosition().y, 0);
+
+  Edit(last);
+  Engine::UI::LayoutRebuilder::RebuildPending();
+  const Engine::Rect viewport = Content().ParentRect()->WorldRect();
+  const Engine::Rect field = last->GetComponent<Engine::UI::RectTransform>()->WorldRect();
+  EXPECT_GT(Content().AnchoredPosition().y, 0);
+  EXPECT_NEAR(field.YMin(), viewport.YMin() + 16, 0.5) << "the field's bottom just clear of the viewport's";
+
+  // Back to the first field, above the viewport now: the page scrolls back, no further than its top.
+  Edit(Part("field_0"));
+  EXPECT_FLOAT_EQ(Content().AnchoredPosition().y, 0);
 }
 
 }  // namespace
