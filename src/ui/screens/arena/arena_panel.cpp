@@ -41,8 +41,10 @@
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/screen_request_lifetime_207.h"
@@ -728,6 +730,8 @@ void ArenaPanel::SetHelp(const std::string& note) {
 }
 
 void ArenaPanel::ClearBody() {
+  if (pages.DeploymentLayout)
+    Engine::GuardedCall(ObjectName, "DeploymentLayout", {}, [&] { pages.DeploymentLayout(*this, false); });
   if (RectTransform* content = body.Get()) {
     Engine::GameObject& column = content->GetGameObject();
     for (size_t i = column.ChildCount(); i > 0; --i) {
@@ -835,8 +839,14 @@ void ArenaPanel::Render() {
       EntryHeader195();
       return;
     }
-    // A server account without a colony yet can start one.
     const Server::ArenaRemoteView* view = remote != nullptr ? remote->View() : nullptr;
+    // The server holds a newer world than the one this colony was loaded from.
+    if (remote != nullptr && remote->Configured() && view != nullptr && view->Progress &&
+        remote->Connection().AppliedWorldRevision != view->WorldRevision)
+      Button(
+          *body.Get(), "Yeni sunucu kaydını aç · kaptanlar / dünya", [this] { ReadCloudWorld(); },
+          "arena_cloud_changed");
+    // A server account without a colony yet can start one.
     if (view != nullptr && !view->MigrationSource && !view->Progress)
       Button(
           *body.Get(), "Sıfırdan koloni başlat · CC1", [this] { StartColony(); }, "arena_start_colony");
@@ -851,6 +861,32 @@ void ArenaPanel::StartColony() {
   payload.Set("arkProtocol", Engine::Json::Value(int64_t{1}));
   StartRoutine(
       remote->Send("colony-start", Engine::Json::Value(std::move(payload)), [this] { ReloadWorldOrRender(true); }));
+}
+
+void ArenaPanel::ReadCloudWorld() {
+  Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
+  Engine::GameObject* window = sheet.Get();
+  auto* lifetime = window != nullptr ? window->GetComponent<ScreenRequestLifetime207>() : nullptr;
+  if (remote == nullptr || lifetime == nullptr || !lifetime->Current()) return;
+  // Hiding the window cancels the owner: a reply after that applies nothing.
+  StartRoutine(remote->Send(
+      "world", Engine::Json::Value(), [this] { ReloadWorldOrRender(false); }, lifetime->Current()));
+}
+
+void ArenaPanel::InspectPlayerProfile(const std::string& id) {
+  if (context == nullptr) return;
+  const std::function<void(const std::string&, std::function<void()>)>& open =
+      context->HooksOf<HubHooks>().OpenPlayerProfile;
+  if (!open) return;
+  Hide();
+  Engine::Handle<ArenaPanel> self = this;
+  context->Call("OpenPlayerProfile", open, id, std::function<void()>([self] {
+                  ArenaPanel* panel = self.Get();
+                  if (panel == nullptr || panel->context == nullptr) return;
+                  panel->context->Sheets().CloseSheet();
+                  panel->ShowWindow(true);
+                  panel->Render();
+                }));
 }
 
 void ArenaPanel::DrawPage() {

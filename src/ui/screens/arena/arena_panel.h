@@ -75,6 +75,9 @@ class ArenaPanel final : public Engine::Behaviour {
     std::function<void(ArenaPanel&)> PaintBattleHud;
     // Leaves the replay (back while it plays).
     std::function<void(ArenaPanel&)> ReturnFromBattle;
+    // The lineup stage's layout on or off; switched off, with its roster forgotten, before every
+    // draw empties the body.
+    std::function<void(ArenaPanel&, bool active)> DeploymentLayout;
   };
 
   // The panel of that HUD, under a scene object of its own, its window built and hidden.
@@ -126,6 +129,9 @@ class ArenaPanel final : public Engine::Behaviour {
   void CloseWindow();
   // The summary strip above the tab row: points, tokens and attempts left.
   void DrawSummary();
+  // A player's public profile in the HUD's sheet, this window hidden meanwhile; the profile's back
+  // closes the sheet and shows the window again. Nothing without the HUD's profile sheet.
+  void InspectPlayerProfile(const std::string& id);
   void ClearBody();
   // Every password field under the body, hidden ones included, emptied without a change event.
   void ClearSecrets();
@@ -206,6 +212,8 @@ class ArenaPanel final : public Engine::Behaviour {
   void SetHelp(const std::string& note);
   void RunReturn(std::function<void()> back);
   void StartColony();
+  // Reads the server world for this showing of the window and applies it when it comes.
+  void ReadCloudWorld();
 
   HudContext* context = nullptr;
   ArenaPanelState state;

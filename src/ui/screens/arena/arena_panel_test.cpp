@@ -33,6 +33,7 @@
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/sheet_scope.h"
@@ -1104,6 +1105,107 @@ TEST_F(EntryKeyboardTest, TheEditedFieldScrollsIntoViewOnlyWhenItIsInThePageBody
   // Back to the first field, above the viewport now: the page scrolls back, no further than its top.
   Edit(Part("field_0"));
   EXPECT_FLOAT_EQ(Content().AnchoredPosition().y, 0);
+}
+
+TEST_F(ArenaPanelTest, APlayersProfileOpensInTheHudsSheetAndItsBackShowsTheWindowAgain) {
+  Start();
+  CommandCentre(8);
+  panel->OpenArena(nullptr);
+  panel->InspectPlayerProfile("p-7");
+  EXPECT_TRUE(panel->Shown()) << "no profile sheet: nothing happens";
+
+  std::vector<std::string> opened;
+  std::function<void()> back;
+  hud->Context().HooksOf<HubHooks>().OpenPlayerProfile = [&](const std::string& id, std::function<void()> then) {
+    opened.push_back(id);
+    back = std::move(then);
+  };
+  panel->InspectPlayerProfile("p-7");
+  EXPECT_EQ(opened, std::vector<std::string>{"p-7"});
+  EXPECT_FALSE(panel->Shown());
+  ASSERT_TRUE(back);
+  const int renders = panel->RenderCount();
+  back();
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_EQ(panel->RenderCount(), renders + 1);
+}
+
+TEST_F(ArenaPanelTest, ANewerServerWorldOffersItsReadWhichTheWindowsHidingCallsOff) {
+  struct Case {
+    const char* name;
+    bool configured;
+    bool progress;
+    int64_t applied;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"newer world", true, true, 4, true},
+      {"world already applied", true, true, 5, false},
+      {"not signed in", false, true, 4, false},
+      {"no colony on the server", true, false, 4, false},
+  };
+  Start();
+  CommandCentre(8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    client.configured = c.configured;
+    client.EditView().WorldRevision = 5;
+    client.EditView().MigrationSource = "local";
+    client.EditView().Progress.reset();
+    if (c.progress) client.EditView().Progress.emplace();
+    client.connection.AppliedWorldRevision = c.applied;
+    panel->OpenArena(nullptr);
+    Engine::GameObject* offer = Find(panel->Body()->GetGameObject(), "arena_cloud_changed");
+    ASSERT_EQ(offer != nullptr, c.offered);
+    if (offer != nullptr) EXPECT_EQ(CaptionOf(offer), "Yeni sunucu kaydını aç · kaptanlar / dünya");
+  }
+
+  client.configured = true;
+  client.EditView().Progress.emplace();
+  client.connection.AppliedWorldRevision = 4;
+  struct Answer {
+    const char* name;
+    bool hideFirst;
+    int redraws;
+  };
+  const Answer answers[] = {{"answered while shown", false, 1}, {"answered after the window was hidden", true, 0}};
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.name);
+    // What the HUD's own polls of a signed-in client left in flight is answered first.
+    while (client.InFlight() > 0) {
+      client.AnswerNext();
+      runtime.Step(0.05);
+    }
+    panel->OpenArena(nullptr);
+    const size_t sent = client.posted.size();
+    Click("arena_cloud_changed");
+    runtime.Step(0.05);
+    ASSERT_GT(client.posted.size(), sent);
+    ASSERT_EQ(client.posted[sent], "world");
+    if (a.hideFirst) Click("arena_close");
+    const int renders = panel->RenderCount();
+    client.AnswerNext();
+    runtime.Step(0.05);
+    runtime.Step(0.05);
+    EXPECT_EQ(panel->RenderCount(), renders + a.redraws);
+    EXPECT_EQ(hud->Context().Session(), session) << "the answer carried no world";
+  }
+}
+
+TEST_F(ArenaPanelTest, EveryDrawSwitchesTheLineupStagesLayoutOffBeforeEmptyingTheBody) {
+  Start();
+  CommandCentre(8);
+  std::vector<std::string> calls;
+  panel->PageSlots().DeploymentLayout = [&calls, this](ArenaPanel&, bool active) {
+    calls.push_back(std::string(active ? "on" : "off") + " with " + std::to_string(BodyParts().size()));
+  };
+  panel->PageSlots().Home = [&calls](ArenaPanel& drawn, SheetScope&) {
+    calls.push_back("home");
+    drawn.Info("HomePage", "", "HomePage");
+  };
+  panel->OpenArena(nullptr);
+  panel->Render();
+  EXPECT_EQ(calls, (std::vector<std::string>{"off with 0", "home", "off with 1", "home"}));
 }
 
 }  // namespace
