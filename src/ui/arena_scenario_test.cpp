@@ -18,6 +18,7 @@
 #include "testing/ui_driver.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/screens/arena/arena_panel.h"
 
 namespace QuarnHalvane::UI {
@@ -48,6 +49,7 @@ class ArenaScenarioTest : public ::testing::Test, public Testing::OfflineHud {
   }
   void MenuToArenaAndBack(bool english);
   void Frame(bool english);
+  void Tabs(bool english);
   void RecoveryCard(bool english);
 
   Testing::FrameDriver runtime;
@@ -95,8 +97,25 @@ void ArenaScenarioTest::Frame(bool english) {
   Save("arena_frame", english);
 }
 
+// The records page built, the other tabs' pages not: one tab to press, three plainly unavailable.
+void ArenaScenarioTest::Tabs(bool english) {
+  Frame(english);
+  if (HasFatalFailure()) return;
+  Panel().PageSlots().Records = [](ArenaPanel& drawn, SheetScope&) {
+    drawn.Info(drawn.Words("Kayıtlar", "Records"), "", "RecordsPage");
+  };
+  Panel().Render();
+  ASSERT_TRUE(Click("arena_tab_Kayıtlar"));
+  EXPECT_NE(ui.FindByName("RecordsPage"), nullptr);
+  EXPECT_TRUE(ui.IsInteractable(*ui.FindByName("arena_tab_Kayıtlar")));
+  EXPECT_FALSE(ui.IsInteractable(*ui.FindByName("arena_tab_Kadrom")));
+  Save("arena_tabs", english);
+}
+
 TEST_F(ArenaScenarioTest, TheFrameAtCommandCentreEightInTurkish) { Frame(false); }
 TEST_F(ArenaScenarioTest, TheFrameAtCommandCentreEightInEnglish) { Frame(true); }
+TEST_F(ArenaScenarioTest, OnlyTheTabOfABuiltPageCanBePressedInTurkish) { Tabs(false); }
+TEST_F(ArenaScenarioTest, OnlyTheTabOfABuiltPageCanBePressedInEnglish) { Tabs(true); }
 
 TEST_F(ArenaScenarioTest, TheMenusSettingsOpenAccountModeAndBackOnItsHomeReturnsToTheMenu) {
   Begin(true);

@@ -151,6 +151,15 @@ Engine::UI::Text* CaptionOf(Engine::UI::Button& button) {
   return caption != nullptr ? caption->GetComponent<Engine::UI::Text>() : nullptr;
 }
 
+// The kit's plate draws a disabled button much like an enabled one, its caption unchanged: a
+// button that cannot be pressed greys its caption, so that it reads as unavailable.
+constexpr Color DisabledCaption{0.55f, 0.62f, 0.70f, 0.75f};
+
+void SetAvailable(Engine::UI::Button& button, bool enabled, Color caption) {
+  button.SetInteractable(enabled);
+  if (Engine::UI::Text* text = CaptionOf(button)) text->SetColor(enabled ? caption : DisabledCaption);
+}
+
 void Launcher(Engine::UI::Button& button, Vector2 anchor, Vector2 offset, Vector2 size) {
   RectTransform& rect = *button.GetRectTransform();
   rect.SetAnchorMin(anchor);
@@ -787,7 +796,7 @@ void ArenaPanel::RefreshTabs(bool accountMode) {
     if (auto* face = child->GetComponent<Engine::UI::Image>())
       face->SetColor(Colour(ArenaPanelState::TabColour(key, state.tab)));
     // A page not built yet has no tab to press.
-    button->SetInteractable(static_cast<bool>(TabDrawer(pages, key)));
+    SetAvailable(*button, static_cast<bool>(TabDrawer(pages, key)), Ink);
   }
 }
 
@@ -989,7 +998,7 @@ Engine::UI::Button& ArenaPanel::Action(RectTransform& parent, const std::string&
   }
   UiBuilder::FixedHeight(button.GetGameObject(), ActionHeight);
   FlexibleWidth(button.GetGameObject());
-  button.SetInteractable(enabled);
+  SetAvailable(button, enabled, Ink);
   if (run) button.AddListener(std::move(run));
   return button;
 }

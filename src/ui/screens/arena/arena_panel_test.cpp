@@ -277,6 +277,14 @@ void ArenaPanelTest::Tabs(bool english) {
   EXPECT_FLOAT_EQ(current.g, 0.31f);
   EXPECT_FLOAT_EQ(other.r, 0.13f);
   EXPECT_FLOAT_EQ(other.b, 0.55f);
+  // A tab without its page reads as unavailable: its caption grey.
+  const auto caption = [this](const char* name) {
+    return Part(name)->FindChild("Caption")->GetComponent<Engine::UI::Text>()->GetColor();
+  };
+  EXPECT_FLOAT_EQ(caption("arena_tab_Kayıtlar").a, 1);
+  EXPECT_FLOAT_EQ(caption("arena_tab_Kayıtlar").r, ArenaPanel::Ink.r);
+  EXPECT_LT(caption("arena_tab_Mücadele").a, 1);
+  EXPECT_NE(caption("arena_tab_Mücadele").r, ArenaPanel::Ink.r);
 }
 
 TEST_F(ArenaPanelTest, TabsReadTurkishMarkTheCurrentPageAndStayDisabledWithoutAPage) { Tabs(false); }
