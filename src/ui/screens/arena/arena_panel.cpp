@@ -87,6 +87,8 @@ void Overwrite(std::string& secret) {
 }
 
 constexpr const char* ArenaTitle = "ARENA";
+// The sign-in choices, where the entry gate's sign-in opens the account pages.
+constexpr const char* AccessPage = "access";
 constexpr float AccountFieldHeight = 144;
 constexpr int AccountFieldFontSize = 40;
 constexpr float AccountFieldInset = 20;
@@ -468,6 +470,12 @@ void ArenaPanel::OpenItems(std::function<void()> back) {
 void ArenaPanel::OpenAccount(std::function<void()> back) {
   AccountPagesState::OpenAccount(state, std::move(back));
   Open();
+}
+
+void ArenaPanel::OpenEntryAccount() {
+  OpenAccount(nullptr);
+  state.accountPage = AccessPage;
+  Render();
 }
 
 void ArenaPanel::OpenAccountFromArena() {

@@ -93,6 +93,8 @@ class ArenaPanel final : public Engine::Behaviour {
   void OpenAccount(std::function<void()> back);
   // Account mode from the arena: back on its home page returns to the arena.
   void OpenAccountFromArena();
+  // The entry gate's sign-in: account mode without a caller, on the sign-in choices.
+  void OpenEntryAccount();
   // An account page by its key: "home" empties the history, another key pushes the page shown.
   void AccountDestination(std::string_view next);
   // The window as the entry gate's sign-in surface above everything while the gate holds play:

@@ -593,6 +593,28 @@ TEST_F(ArenaPanelTest, TheAccountRouterTitlesEachPageAndBackWalksItsHistory) {
   EXPECT_FALSE(panel->Shown()) << "back on home without a caller closes";
 }
 
+TEST_F(ArenaPanelTest, TheEntryGatesSignInOpensTheSignInChoicesWithoutACallerAndBackGoesHome) {
+  Start(true);
+  int backs = 0;
+  panel->OpenAccount([&backs] { ++backs; });
+  panel->AccountDestination("settings");
+  panel->OpenEntryAccount();
+  ASSERT_TRUE(panel->Shown());
+  EXPECT_EQ(panel->State().accountPage, "access");
+  EXPECT_TRUE(panel->State().accountHistory.empty());
+  EXPECT_EQ(TitleText(), "ACCOUNT SIGN-IN");
+  Click("Back");
+  EXPECT_EQ(panel->State().accountPage, "home");
+  Click("Back");
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(backs, 0) << "the earlier caller was dropped";
+
+  hud->Context().SetSession(nullptr);
+  panel->OpenEntryAccount();
+  EXPECT_FALSE(panel->Shown()) << "no ready session: nothing shows";
+  hud->Context().SetSession(session);
+}
+
 TEST_F(ArenaPanelTest, AccountModeFromTheArenaReturnsToTheArenaAndTheDeletionFormBacksToSecurity) {
   Start();
   CommandCentre(8);
