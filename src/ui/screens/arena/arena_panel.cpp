@@ -104,6 +104,8 @@ constexpr Vector2 EntryTitleMin{0.17f, 0};
 constexpr Vector2 EntryTitleMax{0.69f, 1};
 // Above an on-screen keyboard the window takes the whole screen, its bottom clear of the keys.
 constexpr float KeyboardGap = 16;
+constexpr Vector2 KeyboardAnchorMin{0, 0};
+constexpr Vector2 KeyboardAnchorMax{1, 1};
 constexpr float KeyboardTopOffset = -20;
 // How near the viewport's edges an edited field may come before the page scrolls it in.
 constexpr float FieldMargin = 16;
@@ -611,8 +613,8 @@ void ArenaPanel::LayoutEntryKeyboard195(float height, RectTransform* focused) {
   if (window == nullptr) return;
   RectTransform& rect = RectTransform::Require(*window);
   const bool keyboard = height > 0;
-  rect.SetAnchorMin(keyboard ? Zero : EntryAnchorMin);
-  rect.SetAnchorMax(keyboard ? Vector2{1, 1} : EntryAnchorMax);
+  rect.SetAnchorMin(keyboard ? KeyboardAnchorMin : EntryAnchorMin);
+  rect.SetAnchorMax(keyboard ? KeyboardAnchorMax : EntryAnchorMax);
   if (keyboard) {
     const Engine::UI::Canvas* canvas = PanelCanvas();
     const float scale = canvas != nullptr && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
