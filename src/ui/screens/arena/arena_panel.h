@@ -59,6 +59,8 @@ class ArenaPanel final : public Engine::Behaviour {
   static constexpr Engine::Color OutlineColour{1, 0.76f, 0.25f, 1};
   static constexpr Engine::Color ConfirmColour{0.16f, 0.52f, 0.32f, 1};
   static constexpr Engine::Color FieldColour{0.14f, 0.18f, 0.24f, 1};
+  // The window's margin inside the safe area, but while the entry layer places it.
+  static constexpr float WindowInset = 12;
   // Longest text a non-secret account field keeps.
   static constexpr int AccountFieldLimit = 200;
 

@@ -1187,7 +1187,9 @@ TEST_F(ArenaPanelTest, ANewerServerWorldOffersItsReadWhichTheWindowsHidingCallsO
     panel->OpenArena(nullptr);
     Engine::GameObject* offer = Find(panel->Body()->GetGameObject(), "arena_cloud_changed");
     ASSERT_EQ(offer != nullptr, c.offered);
-    if (offer != nullptr) EXPECT_EQ(CaptionOf(offer), "Yeni sunucu kaydını aç · kaptanlar / dünya");
+    if (offer != nullptr) {
+      EXPECT_EQ(CaptionOf(offer), "Yeni sunucu kaydını aç · kaptanlar / dünya");
+    }
   }
 
   client.configured = true;
