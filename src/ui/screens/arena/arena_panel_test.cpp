@@ -1111,6 +1111,16 @@ TEST_F(EntryKeyboardTest, TheWindowRisesAboveTheKeyboardWhileAFieldIsEditedAndGo
   EXPECT_FALSE(Lifted());
 }
 
+TEST_F(EntryKeyboardTest, OutsideTheEntryLayerTheKeyboardMovesNothing) {
+  Present(1);
+  panel->SetEntryLayer(false);
+  Keyboard(300);
+  Edit(Part("field_0"));
+  // The whole window as the layer left it, not lifted above the keys.
+  EXPECT_FLOAT_EQ(Window().OffsetMin().y, ArenaPanel::WindowInset);
+  EXPECT_FLOAT_EQ(Window().OffsetMax().y, -ArenaPanel::WindowInset);
+}
+
 TEST_F(EntryKeyboardTest, TheEditedFieldScrollsIntoViewOnlyWhenItIsInThePageBody) {
   Present(14);
   Keyboard(300);
