@@ -407,6 +407,72 @@ TEST_F(QuestScreensTest, AMissionCardGoesThroughItsSlotAndStaysDisabledWithoutOn
   EXPECT_EQ(hud->Sheets().Modal(), nullptr) << "the sheet closes first";
 }
 
+// The growth tab drawn again over itself takes its cards over: each must show the row as it is
+// now and act on the new drawing, whatever the drawing before showed.
+TEST_F(QuestScreensTest, ARedrawnGrowthTabShowsEachCardAsItsRowIsNowAndActsOnTheNewDrawing) {
+  Start();
+  const std::vector<std::string> ids = GrowthIds();
+  Open("growth");
+  const std::string id = ids[0];
+  ASSERT_NE(Find("QuestCard:" + id), nullptr);
+  EXPECT_EQ(Text("QuestAction:" + id), "Go");
+
+  // Completed since: the same card reads "Collect" in the ready colours, and its tap claims.
+  Journal().GrowthCompleted.Insert(id);
+  Open("growth");
+  GameObject* card = Find("QuestCard:" + id);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->GetComponent<Engine::UI::Image>()->GetColor(), QuestScreens::ReadyCard);
+  EXPECT_EQ(Text("QuestAction:" + id), "Collect");
+  EXPECT_EQ(Button("QuestAction:" + id)->GetGameObject().GetComponent<Engine::UI::Image>()->GetColor(),
+            QuestScreens::ActionComplete);
+  for (const QuestRow& row : session->QuestRuntime()->GrowthRows())
+    if (row.Id == id)
+      EXPECT_EQ(card->FindChild("Goal")->GetComponent<Engine::UI::Text>()->GetText(),
+                row.TitleEn + "  (" + row.Progress + ")");
+  ASSERT_TRUE(Press("QuestAction:" + id));
+  EXPECT_TRUE(Journal().GrowthClaimed.Contains(id)) << "the tap reached the new drawing";
+  EXPECT_EQ(Text("QuestNotice"), "Reward added to Items.");
+
+  // Claimed: gone from the open list, and back with "✓" once the toggle lists it.
+  EXPECT_EQ(Find("QuestCard:" + id), nullptr);
+  ASSERT_TRUE(Press("QuestCompletedToggle"));
+  EXPECT_EQ(Text("QuestAction:" + id), "✓");
+  EXPECT_FALSE(Button("QuestAction:" + id)->IsInteractable());
+  ASSERT_TRUE(Press("QuestCompletedToggle"));
+  EXPECT_EQ(Find("QuestCard:" + id), nullptr);
+
+  // Each card is in the content once, in the tab's order.
+  std::vector<std::string> cards;
+  for (const std::string& name : RowNames())
+    if (name.starts_with("QuestCard:")) cards.push_back(name);
+  std::vector<std::string> expected;
+  for (const QuestRow& row : QuestScreens::GrowthOrder(session->QuestRuntime()->GrowthRows()))
+    expected.push_back("QuestCard:" + row.Id);
+  EXPECT_EQ(cards, expected);
+
+  // Another language: the goals and the reward strips follow.
+  const std::string other = ids[1];
+  ASSERT_NE(Find("QuestCard:" + other), nullptr);
+  ASSERT_NE(Find("QuestCard:" + other)->Find("Rewards/RewardIcons"), nullptr);
+  Testing::UiDriver ui{frames};
+  const std::vector<std::string> english = ui.TextsOf(*Find("QuestCard:" + other));
+  hud->SetEnglish(false);
+  frames.Step(0.05);
+  Open("growth");
+  ASSERT_NE(Find("QuestCard:" + other), nullptr);
+  EXPECT_EQ(Text("QuestAction:" + other), "Git");
+  QuestRow row;
+  for (const QuestRow& candidate : session->QuestRuntime()->GrowthRows())
+    if (candidate.Id == other) row = candidate;
+  EXPECT_EQ(Find("QuestCard:" + other)->FindChild("Goal")->GetComponent<Engine::UI::Text>()->GetText(),
+            row.TitleTr + "  (" + row.Progress + ")");
+  const std::vector<std::string> turkish = ui.TextsOf(*Find("QuestCard:" + other));
+  if (std::find(english.begin(), english.end(), "Historical amount unavailable.") != english.end())
+    EXPECT_NE(std::find(turkish.begin(), turkish.end(), "Geçmiş tutar kaydı yok."), turkish.end());
+  for (const std::string& text : turkish) EXPECT_FALSE(text.ends_with(" min")) << text;
+}
+
 TEST_F(QuestScreensTest, TheToggleListsClaimedAndLockedMissionsAfterTheOpenOnes) {
   Start();
   const std::vector<std::string> ids = GrowthIds();
