@@ -28,6 +28,7 @@
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/hooks/building_route_hooks.h"
@@ -225,6 +226,11 @@ TEST_F(QuestScreensTest, DailyChestsShowClaimedReadyAndLockedAndADayWithoutRecor
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->FindChild("ChestThreshold")->GetComponent<Engine::UI::Text>()->GetText(), c.caption);
     EXPECT_EQ(chest->GetComponent<Engine::UI::Image>()->GetColor(), c.face);
+    // The shipped chest sheet: the plain left half, the gold right half for the 100-point chest.
+    auto* art = chest->FindChild("ChestArt")->GetComponent<Engine::UI::Image>();
+    ASSERT_NE(art->GetSprite(), nullptr);
+    EXPECT_TRUE(art->Enabled());
+    EXPECT_EQ(art->GetSprite()->rect.x > 0, c.threshold == 100);
   }
   EXPECT_TRUE(Text("DailyReset").starts_with("40 / 100 · Reset ")) << Text("DailyReset");
   EXPECT_TRUE(Text("DailyReset").ends_with(" UTC"));
@@ -366,6 +372,46 @@ TEST(QuestScreensRoute, EachTargetKeyLeadsWhereTheMissionIsDone) {
   }
 }
 
+TEST_F(QuestScreensTest, GoingToAMissionCallsTheSlotOfItsRuleAndTheArsenalAfterClosingTheSheet) {
+  Start();
+  std::vector<std::string> opened;
+  bool sheetOpenAtArsenal = true;
+  hud->Context().HooksOf<BuildingHooks>().OpenBuildingType = [&](const std::string& type) { opened.push_back(type); };
+  hud->Context().HooksOf<BuildingHooks>().OpenBuildings = [&] { opened.push_back("<buildings>"); };
+  hud->Context().HooksOf<ReopenHooks>().ShowWorldMap = [&] { opened.push_back("<map>"); };
+  hud->Chrome().GetActions().OpenCaptains = [&] { opened.push_back("<captains>"); };
+  hud->Context().HooksOf<BuildingRouteHooks>().ShowArsenal = [&](std::function<void()>) {
+    sheetOpenAtArsenal = hud->Sheets().Modal() != nullptr;
+    opened.push_back("<arsenal>");
+  };
+  const std::pair<std::optional<std::string>, const char*> cases[] = {
+      {"building:VoidReactor", "VoidReactor"},
+      {"research-levels", "ResearchCenter"},
+      {"craft-count", "<arsenal>"},
+      {"captain-level", "<captains>"},
+      {"subunit-level", "MetalMine"},
+      {"reactor-level", "VoidReactor"},
+      {"dssa-clears", "DeepSpaceSimulationArray"},
+      {"combat-produced", "SpaceShipyard"},
+      {"produced:Unit_Robot", "RobotFoundry"},
+      {"produced:Unit_Hauler", "CivilianShipyard"},
+      {std::nullopt, "<map>"},
+  };
+  for (const auto& [key, slot] : cases) {
+    SCOPED_TRACE(key.value_or("<none>"));
+    Open("growth");
+    opened.clear();
+    QuestRow row = Row("growth:1:a", false);
+    row.TargetKey = key;
+    Screens().GoToQuest(row);
+    EXPECT_EQ(opened, std::vector<std::string>{slot});
+  }
+  EXPECT_FALSE(sheetOpenAtArsenal) << "the quests sheet closes before the arsenal opens";
+  opened.clear();
+  Screens().GoToQuest(Row("daily:8", false));
+  EXPECT_EQ(opened, std::vector<std::string>{"<buildings>"});
+}
+
 TEST_F(QuestScreensTest, AMissionCardGoesThroughItsSlotAndStaysDisabledWithoutOne) {
   Start();
   Open("growth");
@@ -426,10 +472,12 @@ TEST_F(QuestScreensTest, ARedrawnGrowthTabShowsEachCardAsItsRowIsNowAndActsOnThe
   EXPECT_EQ(Text("QuestAction:" + id), "Collect");
   EXPECT_EQ(Button("QuestAction:" + id)->GetGameObject().GetComponent<Engine::UI::Image>()->GetColor(),
             QuestScreens::ActionComplete);
-  for (const QuestRow& row : session->QuestRuntime()->GrowthRows())
-    if (row.Id == id)
+  for (const QuestRow& row : session->QuestRuntime()->GrowthRows()) {
+    if (row.Id == id) {
       EXPECT_EQ(card->FindChild("Goal")->GetComponent<Engine::UI::Text>()->GetText(),
                 row.TitleEn + "  (" + row.Progress + ")");
+    }
+  }
   ASSERT_TRUE(Press("QuestAction:" + id));
   EXPECT_TRUE(Journal().GrowthClaimed.Contains(id)) << "the tap reached the new drawing";
   EXPECT_EQ(Text("QuestNotice"), "Reward added to Items.");
@@ -468,8 +516,9 @@ TEST_F(QuestScreensTest, ARedrawnGrowthTabShowsEachCardAsItsRowIsNowAndActsOnThe
   EXPECT_EQ(Find("QuestCard:" + other)->FindChild("Goal")->GetComponent<Engine::UI::Text>()->GetText(),
             row.TitleTr + "  (" + row.Progress + ")");
   const std::vector<std::string> turkish = ui.TextsOf(*Find("QuestCard:" + other));
-  if (std::find(english.begin(), english.end(), "Historical amount unavailable.") != english.end())
+  if (std::find(english.begin(), english.end(), "Historical amount unavailable.") != english.end()) {
     EXPECT_NE(std::find(turkish.begin(), turkish.end(), "Geçmiş tutar kaydı yok."), turkish.end());
+  }
   for (const std::string& text : turkish) EXPECT_FALSE(text.ends_with(" min")) << text;
 }
 
