@@ -39,6 +39,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/widgets/item_detail_widgets.h"
+#include "ui/kit/hud_reference_art.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/ui_builder.h"
 
@@ -248,6 +249,18 @@ TEST_F(QuestScreensTest, DailyChestsShowClaimedReadyAndLockedAndADayWithoutRecor
   EXPECT_EQ(Text("ClaimChest"), "Collect");
   EXPECT_FALSE(Button("ClaimChest")->IsInteractable());
   EXPECT_EQ(Text("ItemStock"), "0 / 20");
+  // No crate to show: the portrait is the chest's own art, the gold one for 100 points.
+  for (const int32_t threshold : {20, 100}) {
+    Screens().OpenDailyChest(Today() - 20, threshold);
+    frames.Step(0.05);
+    ASSERT_NE(Find("ItemArt"), nullptr) << threshold;
+    auto* portrait = Find("ItemArt")->GetComponent<Engine::UI::Image>();
+    ASSERT_NE(portrait, nullptr) << threshold;
+    EXPECT_EQ(portrait->GetSprite(), HudReferenceArt::Chest(threshold == 100)) << threshold;
+    EXPECT_NE(portrait->GetSprite(), nullptr) << threshold;
+  }
+  Screens().OpenDailyChest(Today() - 20, 20);
+  frames.Step(0.05);
   std::vector<std::string> notes;
   Testing::UiDriver ui{frames};
   for (const std::string& text : ui.TextsOf(*Page().Sheet())) notes.push_back(text);
@@ -812,6 +825,9 @@ TEST_F(QuestScreensTest, PicturesOfEachTabAndTheChestSheetInBothLanguages) {
     picture("quests_chapter", {"ChapterHero", "QuestClaimBar", "QuestTabs"});
     Screens().OpenDailyChest(Today(), 40);
     picture("quest_chest", {"ItemHero", "RewardIcons", "ClaimChest"});
+    // A day the journal never held: no crate, so the gold chest's own art and no amounts.
+    Screens().OpenDailyChest(Today() - 3, 100);
+    picture("quest_chest_unrecorded", {"ItemHero", "ItemArt", "HistoricalReward", "ClaimChest"});
     End(frames);
     hud = nullptr;
     Engine::Object::Destroy(&session->GetGameObject());
