@@ -303,7 +303,7 @@ void QuestScreens::OpenQuests(const std::string& requested) {
   if (outermost) ParkCards();
   SheetScope* scope = sheets.OpenSheet(title);
   if (!scope) return;
-  keptSheet = sheets.Modal();
+  keptSheet = scope->Ticket();
   RectTransform* rows = scope->Rows();
   RectTransform* panel = scope->Panel();
   if (!rows || !panel) return;
@@ -647,9 +647,9 @@ void QuestScreens::ParkCards() {
   parkedCards.clear();
   std::map<std::string, KeptCard> kept = std::move(keptCards);
   keptCards.clear();
-  Engine::GameObject* open = context.Sheets().Modal();
+  // Only the quests sheet still open hands its cards on; any other sheet took them with it.
   RectTransform* safe = context.Safe();
-  if (!open || open != keptSheet.Get() || kept.empty() || !safe) return;
+  if (!keptSheet.Open() || kept.empty() || !safe) return;
   RectTransform& park = UiBuilder::Create("QuestCardPark", *safe);
   cardPark = &park.GetGameObject();
   for (auto& [id, card] : kept) {

@@ -12,6 +12,7 @@
 #include "engine/json/json_fwd.h"
 #include "engine/math/math_types.h"
 #include "ui/hud/host/hud_feature.h"
+#include "ui/hud/host/sheet_scope.h"
 
 namespace Engine {
 class GameObject;
@@ -35,7 +36,6 @@ class HudContext;
 class HudEditGates;
 class HudWidgets;
 class ItemDetailWidgets;
-class SheetScope;
 class SheetWidgets;
 
 // The quests sheet: the day's missions under their score, five chests and the live reset; the
@@ -155,7 +155,7 @@ class QuestScreens final : public HudFeature {
 
   std::map<std::string, KeptCard> keptCards;
   std::map<std::string, KeptCard> parkedCards;
-  Engine::Handle<Engine::GameObject> keptSheet;
+  SheetTicket keptSheet;
   Engine::Handle<Engine::GameObject> cardPark;
   int drawing = 0;
 
