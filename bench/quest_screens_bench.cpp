@@ -1,5 +1,6 @@
-// The quests sheet over the HUD on a colony of the shipped game data: the growth tab opened with
-// all 60 missions listed (the goal: under 2 ms), and as a new colony opens it; and the daily tab's live refresh, which
+// The quests sheet over the HUD on a colony of the shipped game data: the growth tab drawn again
+// with all 60 missions listed (the goal: under 2 ms), and as a new colony opens it, each also
+// opened afresh; and the daily tab's live refresh, which
 // runs four times a second while it shows: the reset line, the day check and the claim bar's binding (the goal: under
 // 30 µs).
 #include <benchmark/benchmark.h>
@@ -52,6 +53,22 @@ void BM_GrowthTabOpened(benchmark::State& state) {
   state.counters["rows"] = rows ? static_cast<double>(rows->GetGameObject().ChildCount()) : 0;
 }
 BENCHMARK(BM_GrowthTabOpened)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same tab opened with no quests sheet open before (from the drawer), so that every card is
+// built anew rather than taken over from the drawing before.
+void BM_GrowthTabOpenedFresh(benchmark::State& state) {
+  const Engine::LogCapture quiet;
+  Sheet sheet;
+  sheet.Screens().showCompletedQuests = state.range(0) == 1;
+  for (auto _ : state) {
+    sheet.Screens().OpenQuests("growth");
+    state.PauseTiming();
+    sheet.hud->Sheets().CloseSheet();
+    sheet.frames.Step(0.02);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GrowthTabOpenedFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_DailySummaryRefresh(benchmark::State& state) {
   const Engine::LogCapture quiet;

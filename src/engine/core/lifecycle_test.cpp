@@ -112,6 +112,42 @@ TEST_F(LifecycleTest, LowerExecutionOrderStartsAndUpdatesFirst) {
   EXPECT_EQ(GameObject::Create("X")->AddComponent<EarlyProbe>()->GetExecutionOrder(), -50);
 }
 
+// Freeing many behaviours at once (a sheet replaced) and registering more after: the ones left
+// and the new ones update once each, in execution order and then registration order.
+TEST_F(LifecycleTest, UpdateOrderHoldsAcrossManyBehavioursFreedAndAddedAgain) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 700; ++i) {
+    GameObject* object = GameObject::Create("N" + std::to_string(i));
+    if (i % 3 == 0)
+      object->AddComponent<EarlyProbe>();
+    else
+      object->AddComponent<Probe>();
+    objects.push_back(object);
+  }
+  frames.Step();
+  // Every object but each seventh goes; then one plain and one early behaviour join.
+  for (int i = 0; i < 700; ++i)
+    if (i % 7 != 0) Object::Destroy(objects[i]);
+  frames.Step();
+  GameObject::Create("LatePlain")->AddComponent<Probe>();
+  GameObject::Create("LateEarly")->AddComponent<EarlyProbe>();
+  frames.Step();
+  Take();
+  frames.Step();
+
+  Calls expected;
+  for (const bool early : {true, false}) {
+    for (int i = 0; i < 700; i += 7)
+      if ((i % 3 == 0) == early) expected.push_back("N" + std::to_string(i) + ":Update");
+    expected.push_back(early ? "LateEarly:Update" : "LatePlain:Update");
+  }
+  Calls updates;
+  for (const std::string& call : Take())
+    if (call.ends_with(":Update")) updates.push_back(call);
+  EXPECT_EQ(updates, expected);
+  EXPECT_EQ(frames.GetRuntime().BehaviourCount(), expected.size());
+}
+
 TEST_F(LifecycleTest, ActivationWakesEverythingBelowInExecutionOrder) {
   GameObject* root = GameObject::Create("Root");
   root->SetActive(false);

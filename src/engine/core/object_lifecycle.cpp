@@ -1,5 +1,6 @@
 // The life cycle of objects and components: creation, activation, enabling and destroying.
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
@@ -40,8 +41,8 @@ void Runtime::AttachComponent(GameObject& object, std::unique_ptr<Component> com
     behaviour->sequence = nextSequence++;
     behaviour->registered = true;
     auto at = std::upper_bound(behaviours.begin(), behaviours.end(), executionOrder,
-                               [](int order, const Behaviour* other) { return order < other->executionOrder; });
-    behaviours.insert(at, behaviour);
+                               [](int order, const Registered& other) { return order < other.executionOrder; });
+    behaviours.insert(at, Registered{executionOrder, behaviour->sequence, behaviour});
   }
   if (!object.activeInHierarchy) return;  // wakes when the object is activated
   attached->awoken = true;
@@ -193,9 +194,24 @@ std::vector<Component*> Runtime::OwnComponents(GameObject& object) {
 
 void Runtime::Unregister(Behaviour& behaviour) {
   behaviour.registered = false;
-  std::erase(behaviours, &behaviour);
+  const auto key = std::pair(behaviour.executionOrder, behaviour.sequence);
+  auto at = std::lower_bound(behaviours.begin(), behaviours.end(), key, [](const Registered& slot, const auto& wanted) {
+    return std::pair(slot.executionOrder, slot.sequence) < wanted;
+  });
+  if (at != behaviours.end() && at->behaviour == &behaviour) {
+    at->behaviour = nullptr;
+    ++vacated;
+  } else {
+    std::erase_if(behaviours, [&](const Registered& slot) { return slot.behaviour == &behaviour; });
+  }
+  if (vacated > 256 && vacated * 2 > behaviours.size()) CloseUpVacated();
   timers.Forget(&behaviour);
   routines.StopAllOf(&behaviour);
+}
+
+void Runtime::CloseUpVacated() {
+  std::erase_if(behaviours, [](const Registered& slot) { return slot.behaviour == nullptr; });
+  vacated = 0;
 }
 
 }  // namespace Engine

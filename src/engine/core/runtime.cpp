@@ -84,7 +84,10 @@ void Runtime::RunStarts() {
 template <class F>
 bool Runtime::ForEachLive(const char* what, bool startedOnly, F&& call) {
   // Behaviours added during the pass wait for their Start; none is freed before the frame's end.
-  const std::vector<Behaviour*> snapshot = behaviours;
+  std::vector<Behaviour*> snapshot;
+  snapshot.reserve(behaviours.size() - vacated);
+  for (const Registered& slot : behaviours)
+    if (slot.behaviour) snapshot.push_back(slot.behaviour);
   bool clean = true;
   for (Behaviour* behaviour : snapshot) {
     if (!behaviour->live || (startedOnly && !behaviour->started) || behaviour->IsDestroyPendingInHierarchy()) continue;

@@ -63,7 +63,7 @@ class Runtime {
   bool BroadcastApplicationQuit();
 
   // Counts for tests and diagnostics.
-  size_t BehaviourCount() const { return behaviours.size(); }
+  size_t BehaviourCount() const { return behaviours.size() - vacated; }
   size_t RoutineCount() const { return routines.RunningCount(); }
 
  private:
@@ -110,8 +110,17 @@ class Runtime {
   std::unique_ptr<TaskPool> tasks;  // after the queue: workers may post to it until joined
   TimerScheduler timers;
   RoutineScheduler routines;
-  // Behaviours in execution order, then registration order.
-  std::vector<Behaviour*> behaviours;
+  // Behaviours in execution order, then registration order. A freed behaviour leaves its slot
+  // empty with its key kept, so that freeing a whole sheet finds each slot by a binary search
+  // instead of shifting the list once per behaviour; the list closes up once many are empty.
+  struct Registered {
+    int executionOrder;
+    uint64_t sequence;
+    Behaviour* behaviour;
+  };
+  std::vector<Registered> behaviours;
+  size_t vacated = 0;
+  void CloseUpVacated();
   uint64_t nextSequence = 1;
   std::vector<Handle<Behaviour>> startQueue;
   std::vector<Handle<Object>> destroyQueue;

@@ -14,6 +14,8 @@ namespace Engine::UI {
 // drawn below it, and it can make the subtree ignore pointers or stop being interactable.
 class CanvasGroup final : public Behaviour {
  public:
+  CanvasGroup();
+
   // Clamped to 0..1.
   float Alpha() const { return alpha; }
   void SetAlpha(float value);

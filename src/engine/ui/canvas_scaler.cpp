@@ -2,11 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 
 namespace Engine::UI {
+
+namespace {
+// Every scaler made and not yet freed, in the order made; touched on the main thread only.
+std::vector<const CanvasScaler*>& LiveScalers() {
+  static std::vector<const CanvasScaler*> live;
+  return live;
+}
+}  // namespace
+
+CanvasScaler::CanvasScaler() { LiveScalers().push_back(this); }
+
+CanvasScaler::~CanvasScaler() { std::erase(LiveScalers(), this); }
+
+CanvasScaler* CanvasScaler::InParent(const GameObject& object) {
+  const std::vector<const CanvasScaler*>& live = LiveScalers();
+  for (const GameObject* node = &object; node; node = node->Parent()) {
+    if (node->IsDestroyPending()) continue;
+    // A scaler is attached as soon as it is made, so its object is known here.
+    const bool holds = std::any_of(live.begin(), live.end(),
+                                   [node](const CanvasScaler* scaler) { return &scaler->GetGameObject() == node; });
+    // The node itself decides which of its scalers counts, as a lookup of its components would.
+    if (holds)
+      if (CanvasScaler* found = node->GetComponent<CanvasScaler>()) return found;
+  }
+  return nullptr;
+}
 
 float CanvasScaler::ScaleFor(Vector2 screen, Vector2 reference, float match) {
   if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1;

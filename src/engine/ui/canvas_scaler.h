@@ -3,6 +3,10 @@
 #include "engine/core/behaviour.h"
 #include "engine/math/math_types.h"
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Engine::UI {
 
 // Scales a root canvas on its object with the screen size: the canvas is laid out at a
@@ -11,6 +15,15 @@ namespace Engine::UI {
 // height alike).
 class CanvasScaler final : public Behaviour {
  public:
+  CanvasScaler();
+  ~CanvasScaler() override;
+
+  // As GetComponentInParent<CanvasScaler>(true): the scaler on the object or its nearest ancestor
+  // (active or not) that has one, passing over what waits to be destroyed. The few live scalers
+  // are known, so only the ancestor holding one is searched, not every component on the way up
+  // (every widget made asks for its canvas's reference width).
+  static CanvasScaler* InParent(const GameObject& object);
+
   Vector2 ReferenceResolution() const { return referenceResolution; }
   void SetReferenceResolution(Vector2 value);
   // 0 matches the width, 1 the height; clamped to 0..1.

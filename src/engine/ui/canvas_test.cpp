@@ -51,6 +51,27 @@ TEST(CanvasScalerTest, ScaleBlendsWidthAndHeightRatiosInLogSpace) {
   }
 }
 
+// The nearest scaler up the tree, as a search of every ancestor's components finds it.
+TEST(CanvasScalerTest, TheNearestScalerUpTheTreeIsFoundThroughInactiveObjectsButNotPendingOnes) {
+  UiTree ui;
+  GameObject& root = ui.Canvas().GetGameObject();
+  GameObject* middle = GameObject::Create("Middle", &root);
+  GameObject* leaf = GameObject::Create("Leaf", GameObject::Create("Between", middle));
+  EXPECT_EQ(CanvasScaler::InParent(*leaf), nullptr);
+
+  auto* outer = root.AddComponent<CanvasScaler>();
+  EXPECT_EQ(CanvasScaler::InParent(*leaf), outer);
+  auto* inner = middle->AddComponent<CanvasScaler>();
+  EXPECT_EQ(CanvasScaler::InParent(*leaf), inner);
+  middle->SetActive(false);
+  EXPECT_EQ(CanvasScaler::InParent(*leaf), inner) << "inactive objects count";
+  Object::Destroy(inner);
+  EXPECT_EQ(CanvasScaler::InParent(*leaf), outer) << "a scaler waiting to be destroyed does not";
+  EXPECT_EQ(CanvasScaler::InParent(*leaf), leaf->GetComponentInParent<CanvasScaler>(true));
+  Object::Destroy(middle);
+  EXPECT_EQ(CanvasScaler::InParent(root), outer);
+}
+
 TEST(CanvasScalerTest, MatchIsClampedAndDegenerateSizesScaleByOne) {
   EXPECT_NEAR(CanvasScaler::ScaleFor({1080, 1920}, {390, 844}, 7.0f), 2.27488f, 1e-4) << "as match 1";
   EXPECT_NEAR(CanvasScaler::ScaleFor({1080, 1920}, {390, 844}, -1.0f), 2.76923f, 1e-4) << "as match 0";

@@ -145,7 +145,7 @@ const std::shared_ptr<const Engine::Sprite>& UiBuilder::Rounded() {
 }
 
 float UiBuilder::ReferenceWidth(const GameObject& object) {
-  const auto* scaler = object.GetComponentInParent<Engine::UI::CanvasScaler>(true);
+  const auto* scaler = Engine::UI::CanvasScaler::InParent(object);
   return scaler ? scaler->ReferenceResolution().x : 0;
 }
 
@@ -154,7 +154,7 @@ int UiBuilder::LabelFontSize(const GameObject& parent, int requested) {
 }
 
 float UiBuilder::Scale(const GameObject& object) {
-  const auto* scaler = object.GetComponentInParent<Engine::UI::CanvasScaler>(true);
+  const auto* scaler = Engine::UI::CanvasScaler::InParent(object);
   return scaler ? scaler->ReferenceResolution().x / HudReferenceWidth : 1;
 }
 

@@ -290,8 +290,20 @@ void QuestScreens::OpenQuests(const std::string& requested) {
                             : tab == "growth" ? context.L("Büyüme Görevleri", "Growth Missions")
                                               : context.L("Bölüm Görevleri", "Chapter Missions");
   HudSheetHost& sheets = context.Sheets();
+  // A redraw started while drawing (the summary's refresh crossing midnight) shares the parked cards.
+  const bool outermost = drawing++ == 0;
+  struct Drawing {
+    QuestScreens& screens;
+    bool outermost;
+    ~Drawing() {
+      --screens.drawing;
+      if (outermost) screens.DropParkedCards();
+    }
+  } drawingNow{*this, outermost};
+  if (outermost) ParkCards();
   SheetScope* scope = sheets.OpenSheet(title);
   if (!scope) return;
+  keptSheet = scope->Ticket();
   RectTransform* rows = scope->Rows();
   RectTransform* panel = scope->Panel();
   if (!rows || !panel) return;
@@ -544,44 +556,129 @@ void QuestScreens::DrawQuestCard(const QuestRow& row, bool daily, const std::sha
   Session::GameSession* session = context.Session();
   if (!rows || !scope || !session) return;
   const bool ready = !daily && row.Complete && !row.Claimed;
-  Engine::UI::Image& card = UiBuilder::Panel("QuestCard:" + row.Id, *rows, ready ? ReadyCard : ColonyHudTables::Raised);
-  UiBuilder::FixedHeight(card.GetGameObject(), 98);
-  RectTransform& rect = *card.GetRectTransform();
-
-  Engine::UI::Text& goal =
-      Placed(HudWidgets::Label(rect, "Goal", context.L(row.TitleTr, row.TitleEn) + "  (" + row.Progress + ")", 16),
-             TextAnchor::UpperLeft, GoalPlace);
-  card.GetGameObject().AddComponent<HudTitleFit>()->Configure(&goal);
-
-  RectTransform& holder = UiBuilder::Create("Rewards", rect);
-  RewardsPlace.ApplyTo(holder);
-  if (daily) {
-    DrawRewardIcons(holder, std::nullopt, DailyRowPoints);
-  } else {
+  std::optional<Core::QuestReward> reward;
+  if (!daily) {
     const Quests::QuestService* quests = session->Quests();
     const Quests::QuestRuntime* runtime = session->QuestRuntime();
-    std::optional<Core::QuestReward> reward;
     if (quests && runtime)
       reward = quests->PreviewGrowthReward207(row.Id, row.CommandLevel,
                                               [runtime](int32_t level) { return runtime->Budget(level); });
-    DrawRewardIcons(holder, reward, 0);
   }
-
+  std::string rewards = context.English() ? "en" : "tr";
+  if (daily) {
+    rewards += " points " + std::to_string(DailyRowPoints);
+  } else if (reward) {
+    for (const int64_t amount : {reward->Metal, reward->Ionex, int64_t{reward->SpeedupMinutes},
+                                 int64_t{reward->FluxTubes}, int64_t{reward->Velix}})
+      rewards += " " + std::to_string(amount);
+  }
+  const std::string goalText = context.L(row.TitleTr, row.TitleEn) + "  (" + row.Progress + ")";
   const bool goes = !row.Complete || daily;
-  Engine::UI::Button& action =
-      widgets.MakeButton(rect, "QuestAction:" + row.Id, ActionCaption(row, daily, context.English()),
-                         scope->Guard([this, drawn, row, goes] {
-                           if (!drawn->identity.Current(context)) return;
-                           if (goes)
-                             GoToQuest(row);
-                           else if (gates.CanEdit())
-                             ClaimGrowth(*drawn, row.Id);
-                         }));
-  ActionPlace.ApplyTo(RectTransform::Require(action.GetGameObject()));
-  CaptionSize(action, 15);
-  SetBackground(action, row.Complete ? ActionComplete : ActionOpen);
+  std::function<void()> tap = scope->Guard([this, drawn, row, goes] {
+    if (!drawn->identity.Current(context)) return;
+    if (goes)
+      GoToQuest(row);
+    else if (gates.CanEdit())
+      ClaimGrowth(*drawn, row.Id);
+  });
+
+  Engine::UI::Image* face = nullptr;
+  Engine::UI::Button* action = nullptr;
+  bool rewardsCurrent = false;
+  if (Engine::GameObject* kept = TakeParkedCard(row.Id, daily, rewards, rewardsCurrent)) {
+    kept->SetParent(&rows->GetGameObject());
+    face = kept->GetComponent<Engine::UI::Image>();
+    Engine::GameObject* goalObject = kept->FindChild("Goal");
+    if (auto* goal = goalObject ? goalObject->GetComponent<Engine::UI::Text>() : nullptr) goal->SetText(goalText);
+    Engine::GameObject* actionObject = kept->FindChild("QuestAction:" + row.Id);
+    action = actionObject ? actionObject->GetComponent<Engine::UI::Button>() : nullptr;
+    if (action) {
+      const HudContext* shared = &context;
+      action->RemoveAllListeners();
+      // As every HUD button does: the network activity shows at once after the tap.
+      action->AddListener([shared, tap = std::move(tap)] {
+        struct TickAfter {
+          const HudContext* context;
+          ~TickAfter() { context->TickNetworkActivity(); }
+        } tick{shared};
+        tap();
+      });
+      if (Engine::UI::Text* caption = CaptionOf(*action))
+        caption->SetText(ActionCaption(row, daily, context.English()));
+    }
+    if (!rewardsCurrent) {
+      Engine::GameObject* holder = kept->FindChild("Rewards");
+      if (Engine::GameObject* strip = holder ? holder->FindChild("RewardIcons") : nullptr) {
+        strip->SetActive(false);
+        Engine::Object::Destroy(strip);
+      }
+      if (RectTransform* holderRect = holder ? holder->GetComponent<RectTransform>() : nullptr)
+        DrawRewardIcons(*holderRect, reward, daily ? DailyRowPoints : 0);
+    }
+  } else {
+    Engine::UI::Image& card = UiBuilder::Panel("QuestCard:" + row.Id, *rows, ColonyHudTables::Raised);
+    UiBuilder::FixedHeight(card.GetGameObject(), 98);
+    RectTransform& rect = *card.GetRectTransform();
+    face = &card;
+
+    Engine::UI::Text& goal = Placed(HudWidgets::Label(rect, "Goal", goalText, 16), TextAnchor::UpperLeft, GoalPlace);
+    card.GetGameObject().AddComponent<HudTitleFit>()->Configure(&goal);
+
+    RectTransform& holder = UiBuilder::Create("Rewards", rect);
+    RewardsPlace.ApplyTo(holder);
+    DrawRewardIcons(holder, reward, daily ? DailyRowPoints : 0);
+
+    action = &widgets.MakeButton(rect, "QuestAction:" + row.Id, ActionCaption(row, daily, context.English()),
+                                 std::move(tap));
+    ActionPlace.ApplyTo(RectTransform::Require(action->GetGameObject()));
+    CaptionSize(*action, 15);
+  }
+  if (face) {
+    face->SetColor(ready ? ReadyCard : ColonyHudTables::Raised);
+    keptCards[row.Id] = KeptCard{Engine::Handle<Engine::GameObject>(&face->GetGameObject()), daily, rewards};
+  }
+  if (!action) return;
+  SetBackground(*action, row.Complete ? ActionComplete : ActionOpen);
   const bool reachable = !goes || Reachable(RouteOf(row));
-  action.SetInteractable(ActionEnabled(row, daily) && reachable);
+  action->SetInteractable(ActionEnabled(row, daily) && reachable);
+}
+
+void QuestScreens::ParkCards() {
+  parkedCards.clear();
+  std::map<std::string, KeptCard> kept = std::move(keptCards);
+  keptCards.clear();
+  // Only the quests sheet still open hands its cards on; any other sheet took them with it.
+  RectTransform* safe = context.Safe();
+  if (!keptSheet.Open() || kept.empty() || !safe) return;
+  RectTransform& park = UiBuilder::Create("QuestCardPark", *safe);
+  cardPark = &park.GetGameObject();
+  for (auto& [id, card] : kept) {
+    Engine::GameObject* object = card.card.Get();
+    if (!object || object->IsDestroyPendingInHierarchy()) continue;
+    object->SetParent(&park.GetGameObject());
+    parkedCards.emplace(id, std::move(card));
+  }
+}
+
+Engine::GameObject* QuestScreens::TakeParkedCard(const std::string& id, bool daily, const std::string& rewards,
+                                                 bool& rewardsCurrent) {
+  const auto found = parkedCards.find(id);
+  if (found == parkedCards.end()) return nullptr;
+  const KeptCard card = std::move(found->second);
+  parkedCards.erase(found);
+  Engine::GameObject* object = card.card.Get();
+  if (!object || card.daily != daily || object->IsDestroyPending()) return nullptr;
+  rewardsCurrent = card.rewards == rewards;
+  return object;
+}
+
+void QuestScreens::DropParkedCards() {
+  parkedCards.clear();
+  if (Engine::GameObject* park = cardPark.Get()) {
+    park->SetActive(false);
+    Engine::Object::Destroy(park);
+  }
+  cardPark = nullptr;
 }
 
 void QuestScreens::DrawRewardIcons(RectTransform& parent, const std::optional<Core::QuestReward>& reward,

@@ -2,15 +2,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/json/json_fwd.h"
 #include "engine/math/math_types.h"
 #include "ui/hud/host/hud_feature.h"
+#include "ui/hud/host/sheet_scope.h"
 
+namespace Engine {
+class GameObject;
+}  // namespace Engine
 namespace Engine::UI {
 class Button;
 class RectTransform;
@@ -30,7 +36,6 @@ class HudContext;
 class HudEditGates;
 class HudWidgets;
 class ItemDetailWidgets;
-class SheetScope;
 class SheetWidgets;
 
 // The quests sheet: the day's missions under their score, five chests and the live reset; the
@@ -132,6 +137,27 @@ class QuestScreens final : public HudFeature {
   int64_t Today() const;
   int64_t CrateRevision() const;
   bool PrologueActive() const;
+
+  // A mission card of the last drawing, taken over by the next drawing of the same sheet rather
+  // than built again: reopening the growth tab after a claim or the toggle redraws 60 cards.
+  struct KeptCard {
+    Engine::Handle<Engine::GameObject> card;
+    bool daily = false;
+    // What its reward strip shows; the strip is drawn again only when this changes.
+    std::string rewards;
+  };
+  // Moves the cards of the quests sheet about to be replaced out of it, so that they outlive it.
+  void ParkCards();
+  // Frees the parked cards the new drawing did not take.
+  void DropParkedCards();
+  Engine::GameObject* TakeParkedCard(const std::string& id, bool daily, const std::string& rewards,
+                                     bool& rewardsCurrent);
+
+  std::map<std::string, KeptCard> keptCards;
+  std::map<std::string, KeptCard> parkedCards;
+  SheetTicket keptSheet;
+  Engine::Handle<Engine::GameObject> cardPark;
+  int drawing = 0;
 
   HudContext& context;
   HudWidgets& widgets;

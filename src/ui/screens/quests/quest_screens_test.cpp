@@ -28,6 +28,7 @@
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/hooks/building_route_hooks.h"
@@ -38,6 +39,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/widgets/item_detail_widgets.h"
+#include "ui/kit/hud_reference_art.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/ui_builder.h"
 
@@ -225,6 +227,11 @@ TEST_F(QuestScreensTest, DailyChestsShowClaimedReadyAndLockedAndADayWithoutRecor
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->FindChild("ChestThreshold")->GetComponent<Engine::UI::Text>()->GetText(), c.caption);
     EXPECT_EQ(chest->GetComponent<Engine::UI::Image>()->GetColor(), c.face);
+    // The shipped chest sheet: the plain left half, the gold right half for the 100-point chest.
+    auto* art = chest->FindChild("ChestArt")->GetComponent<Engine::UI::Image>();
+    ASSERT_NE(art->GetSprite(), nullptr);
+    EXPECT_TRUE(art->Enabled());
+    EXPECT_EQ(art->GetSprite()->rect.x > 0, c.threshold == 100);
   }
   EXPECT_TRUE(Text("DailyReset").starts_with("40 / 100 · Reset ")) << Text("DailyReset");
   EXPECT_TRUE(Text("DailyReset").ends_with(" UTC"));
@@ -242,6 +249,18 @@ TEST_F(QuestScreensTest, DailyChestsShowClaimedReadyAndLockedAndADayWithoutRecor
   EXPECT_EQ(Text("ClaimChest"), "Collect");
   EXPECT_FALSE(Button("ClaimChest")->IsInteractable());
   EXPECT_EQ(Text("ItemStock"), "0 / 20");
+  // No crate to show: the portrait is the chest's own art, the gold one for 100 points.
+  for (const int32_t threshold : {20, 100}) {
+    Screens().OpenDailyChest(Today() - 20, threshold);
+    frames.Step(0.05);
+    ASSERT_NE(Find("ItemArt"), nullptr) << threshold;
+    auto* portrait = Find("ItemArt")->GetComponent<Engine::UI::Image>();
+    ASSERT_NE(portrait, nullptr) << threshold;
+    EXPECT_EQ(portrait->GetSprite(), HudReferenceArt::Chest(threshold == 100)) << threshold;
+    EXPECT_NE(portrait->GetSprite(), nullptr) << threshold;
+  }
+  Screens().OpenDailyChest(Today() - 20, 20);
+  frames.Step(0.05);
   std::vector<std::string> notes;
   Testing::UiDriver ui{frames};
   for (const std::string& text : ui.TextsOf(*Page().Sheet())) notes.push_back(text);
@@ -366,6 +385,46 @@ TEST(QuestScreensRoute, EachTargetKeyLeadsWhereTheMissionIsDone) {
   }
 }
 
+TEST_F(QuestScreensTest, GoingToAMissionCallsTheSlotOfItsRuleAndTheArsenalAfterClosingTheSheet) {
+  Start();
+  std::vector<std::string> opened;
+  bool sheetOpenAtArsenal = true;
+  hud->Context().HooksOf<BuildingHooks>().OpenBuildingType = [&](const std::string& type) { opened.push_back(type); };
+  hud->Context().HooksOf<BuildingHooks>().OpenBuildings = [&] { opened.push_back("<buildings>"); };
+  hud->Context().HooksOf<ReopenHooks>().ShowWorldMap = [&] { opened.push_back("<map>"); };
+  hud->Chrome().GetActions().OpenCaptains = [&] { opened.push_back("<captains>"); };
+  hud->Context().HooksOf<BuildingRouteHooks>().ShowArsenal = [&](std::function<void()>) {
+    sheetOpenAtArsenal = hud->Sheets().Modal() != nullptr;
+    opened.push_back("<arsenal>");
+  };
+  const std::pair<std::optional<std::string>, const char*> cases[] = {
+      {"building:VoidReactor", "VoidReactor"},
+      {"research-levels", "ResearchCenter"},
+      {"craft-count", "<arsenal>"},
+      {"captain-level", "<captains>"},
+      {"subunit-level", "MetalMine"},
+      {"reactor-level", "VoidReactor"},
+      {"dssa-clears", "DeepSpaceSimulationArray"},
+      {"combat-produced", "SpaceShipyard"},
+      {"produced:Unit_Robot", "RobotFoundry"},
+      {"produced:Unit_Hauler", "CivilianShipyard"},
+      {std::nullopt, "<map>"},
+  };
+  for (const auto& [key, slot] : cases) {
+    SCOPED_TRACE(key.value_or("<none>"));
+    Open("growth");
+    opened.clear();
+    QuestRow row = Row("growth:1:a", false);
+    row.TargetKey = key;
+    Screens().GoToQuest(row);
+    EXPECT_EQ(opened, std::vector<std::string>{slot});
+  }
+  EXPECT_FALSE(sheetOpenAtArsenal) << "the quests sheet closes before the arsenal opens";
+  opened.clear();
+  Screens().GoToQuest(Row("daily:8", false));
+  EXPECT_EQ(opened, std::vector<std::string>{"<buildings>"});
+}
+
 TEST_F(QuestScreensTest, AMissionCardGoesThroughItsSlotAndStaysDisabledWithoutOne) {
   Start();
   Open("growth");
@@ -405,6 +464,75 @@ TEST_F(QuestScreensTest, AMissionCardGoesThroughItsSlotAndStaysDisabledWithoutOn
   ASSERT_TRUE(Press("ArenaQuests"));
   EXPECT_TRUE(arena);
   EXPECT_EQ(hud->Sheets().Modal(), nullptr) << "the sheet closes first";
+}
+
+// The growth tab drawn again over itself takes its cards over: each must show the row as it is
+// now and act on the new drawing, whatever the drawing before showed.
+TEST_F(QuestScreensTest, ARedrawnGrowthTabShowsEachCardAsItsRowIsNowAndActsOnTheNewDrawing) {
+  Start();
+  const std::vector<std::string> ids = GrowthIds();
+  Open("growth");
+  const std::string id = ids[0];
+  ASSERT_NE(Find("QuestCard:" + id), nullptr);
+  EXPECT_EQ(Text("QuestAction:" + id), "Go");
+
+  // Completed since: the same card reads "Collect" in the ready colours, and its tap claims.
+  Journal().GrowthCompleted.Insert(id);
+  Open("growth");
+  GameObject* card = Find("QuestCard:" + id);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->GetComponent<Engine::UI::Image>()->GetColor(), QuestScreens::ReadyCard);
+  EXPECT_EQ(Text("QuestAction:" + id), "Collect");
+  EXPECT_EQ(Button("QuestAction:" + id)->GetGameObject().GetComponent<Engine::UI::Image>()->GetColor(),
+            QuestScreens::ActionComplete);
+  for (const QuestRow& row : session->QuestRuntime()->GrowthRows()) {
+    if (row.Id == id) {
+      EXPECT_EQ(card->FindChild("Goal")->GetComponent<Engine::UI::Text>()->GetText(),
+                row.TitleEn + "  (" + row.Progress + ")");
+    }
+  }
+  ASSERT_TRUE(Press("QuestAction:" + id));
+  EXPECT_TRUE(Journal().GrowthClaimed.Contains(id)) << "the tap reached the new drawing";
+  EXPECT_EQ(Text("QuestNotice"), "Reward added to Items.");
+
+  // Claimed: gone from the open list, and back with "✓" once the toggle lists it.
+  EXPECT_EQ(Find("QuestCard:" + id), nullptr);
+  ASSERT_TRUE(Press("QuestCompletedToggle"));
+  EXPECT_EQ(Text("QuestAction:" + id), "✓");
+  EXPECT_FALSE(Button("QuestAction:" + id)->IsInteractable());
+  ASSERT_TRUE(Press("QuestCompletedToggle"));
+  EXPECT_EQ(Find("QuestCard:" + id), nullptr);
+
+  // Each card is in the content once, in the tab's order.
+  std::vector<std::string> cards;
+  for (const std::string& name : RowNames())
+    if (name.starts_with("QuestCard:")) cards.push_back(name);
+  std::vector<std::string> expected;
+  for (const QuestRow& row : QuestScreens::GrowthOrder(session->QuestRuntime()->GrowthRows()))
+    expected.push_back("QuestCard:" + row.Id);
+  EXPECT_EQ(cards, expected);
+
+  // Another language: the goals and the reward strips follow.
+  const std::string other = ids[1];
+  ASSERT_NE(Find("QuestCard:" + other), nullptr);
+  ASSERT_NE(Find("QuestCard:" + other)->Find("Rewards/RewardIcons"), nullptr);
+  Testing::UiDriver ui{frames};
+  const std::vector<std::string> english = ui.TextsOf(*Find("QuestCard:" + other));
+  hud->SetEnglish(false);
+  frames.Step(0.05);
+  Open("growth");
+  ASSERT_NE(Find("QuestCard:" + other), nullptr);
+  EXPECT_EQ(Text("QuestAction:" + other), "Git");
+  QuestRow row;
+  for (const QuestRow& candidate : session->QuestRuntime()->GrowthRows())
+    if (candidate.Id == other) row = candidate;
+  EXPECT_EQ(Find("QuestCard:" + other)->FindChild("Goal")->GetComponent<Engine::UI::Text>()->GetText(),
+            row.TitleTr + "  (" + row.Progress + ")");
+  const std::vector<std::string> turkish = ui.TextsOf(*Find("QuestCard:" + other));
+  if (std::find(english.begin(), english.end(), "Historical amount unavailable.") != english.end()) {
+    EXPECT_NE(std::find(turkish.begin(), turkish.end(), "Geçmiş tutar kaydı yok."), turkish.end());
+  }
+  for (const std::string& text : turkish) EXPECT_FALSE(text.ends_with(" min")) << text;
 }
 
 TEST_F(QuestScreensTest, TheToggleListsClaimedAndLockedMissionsAfterTheOpenOnes) {
@@ -697,6 +825,9 @@ TEST_F(QuestScreensTest, PicturesOfEachTabAndTheChestSheetInBothLanguages) {
     picture("quests_chapter", {"ChapterHero", "QuestClaimBar", "QuestTabs"});
     Screens().OpenDailyChest(Today(), 40);
     picture("quest_chest", {"ItemHero", "RewardIcons", "ClaimChest"});
+    // A day the journal never held: no crate, so the gold chest's own art and no amounts.
+    Screens().OpenDailyChest(Today() - 3, 100);
+    picture("quest_chest_unrecorded", {"ItemHero", "ItemArt", "HistoricalReward", "ClaimChest"});
     End(frames);
     hud = nullptr;
     Engine::Object::Destroy(&session->GetGameObject());
