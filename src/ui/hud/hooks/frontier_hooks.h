@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,17 @@ struct FrontierHooks {
   std::function<void()> OpenChat;
   // The home panel of the shared world (sign-in, colony, commands).
   std::function<void()> ShowHomePanel;
+
+  // Salvage and colony sites.
+  // The list of live debris, and the player's salvage missions as the server reports them.
+  std::function<void()> ShowSalvageTargets207;
+  std::function<void()> ShowSalvageMissions207;
+  // The shared world's entry in the local world overview, and the card of the colony at an index
+  // of the shared-world document's colonies.
+  std::function<void()> DrawHomeOverview;
+  std::function<void(int32_t colonyIndex)> DrawHomeColony;
+  // The settlement panel, the sheet closed first.
+  std::function<void()> OpenSettlementPanel;
 };
 
 }  // namespace QuarnHalvane::UI

@@ -7,6 +7,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/salvage_screens.h"
 
 namespace QuarnHalvane::UI {
 
@@ -21,6 +22,11 @@ constexpr HudFeatureRow Rows[] = {
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        hud.Context().HooksOf<FrontierHooks>().ToggleChat = [&hud] { hud.ToggleChat(); };
        return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Feature<LegacyWorldMap>());
+     }},
+    // Salvage and the Ark.
+    {"SalvageScreens",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<SalvageScreens>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
      }},
 };
 
