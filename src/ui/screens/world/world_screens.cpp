@@ -5,6 +5,7 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/screens/world/ark_dispatch.h"
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/salvage_screens.h"
@@ -27,6 +28,10 @@ constexpr HudFeatureRow Rows[] = {
     {"SalvageScreens",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<SalvageScreens>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
+    {"ArkDispatch",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<ArkDispatch>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
      }},
 };
 
