@@ -244,6 +244,11 @@ TEST_F(SalvageArkLoopbackTest, ADebrisMarkersSalvageIsOnDiskBeforeItLeavesAndVer
   ASSERT_TRUE(FramesUntil([&] { return Bodies("salvage").size() == 2 && !Salvage().SalvageUiBusy207(); }))
       << client->Error().value_or("no error");
   EXPECT_EQ(Bodies("salvage")[1], sent) << "the same command under the same request id";
+  EXPECT_EQ(client->LastColonyRequestId(), std::optional<std::string>(body.Find("requestId")->AsString()));
+  EXPECT_EQ(SavedConnection().Find("PendingColony"), nullptr) << "answered and merged, the command is done";
+  EXPECT_EQ(Client().HomeError(), std::nullopt);
+  EXPECT_EQ(hud->Feature<FrontierScreen>().FrontierCard()->Find("Viewport/Content/SalvagePending207"), nullptr)
+      << "the list is drawn again without the pending result";
 }
 
 TEST_F(SalvageArkLoopbackTest, AColonySitesArkCardSendsTheFleetThatCarriesTheArk) {

@@ -238,7 +238,8 @@ void SalvageScreens::ShowSalvageTargets207() {
                           "Debris is public. The first fleet to arrive collects from the live remainder."));
   if (!guard) return;
   Engine::UI::RectTransform* rows = context.Sheets().Content();
-  if (const std::optional<std::string>& error = context.SharedWorld().HomeError()) Notice(*error);
+  if (const std::optional<std::string>& error = context.SharedWorld().HomeError())
+    Notice(Shown(*error, context.English()));
   if (const std::optional<std::string> refused = SalvageAccess207()) Notice(*refused);
 
   const std::vector<SalvageTarget207> targets = OrderedTargets();
@@ -464,7 +465,8 @@ void SalvageScreens::ShowSalvageMissions207() {
   Engine::UI::RectTransform* rows = context.Sheets().Content();
   const std::optional<std::string> refused = SalvageAccess207();
   if (refused) Notice(*refused);
-  if (const std::optional<std::string>& error = context.SharedWorld().HomeError()) Notice(*error);
+  if (const std::optional<std::string>& error = context.SharedWorld().HomeError())
+    Notice(Shown(*error, context.English()));
 
   const Server::ArenaRemoteClient* remote = context.Remote();
   const Session::GameSession* session = context.Session();
