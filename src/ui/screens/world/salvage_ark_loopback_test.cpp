@@ -251,6 +251,32 @@ TEST_F(SalvageArkLoopbackTest, ADebrisMarkersSalvageIsOnDiskBeforeItLeavesAndVer
       << "the list is drawn again without the pending result";
 }
 
+TEST_F(SalvageArkLoopbackTest, RefreshingTheDebrisListReadsTheColonyAndTheSharedWorldAgain) {
+  PrepareColony();
+  StartGame();
+  hud->Context().HooksOf<FrontierHooks>().ShowSalvageTargets207();
+  ASSERT_NE(ButtonOf("SalvageTarget5"), nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return Salvage().SalvageIdle207(); }));
+  const size_t reads = Bodies("world").size();
+  const auto worldStates = [this] {
+    size_t count = 0;
+    for (const LoopbackHttpsServer::Received& request : server.Requests())
+      count += request.Path.find("/shared-world/") != std::string::npos;
+    return count;
+  };
+  const size_t states = worldStates();
+  ButtonOf("SalvageRefresh207")->OnClick().Raise();
+  ASSERT_TRUE(FramesUntil([&] { return !Salvage().SalvageUiBusy207(); })) << client->Error().value_or("no error");
+  EXPECT_GT(Bodies("world").size(), reads) << "the colony's world read again";
+  // Under the world server's link protocol the home "state" runs as a colony-link pass.
+  EXPECT_GT(worldStates(), states) << "then the shared world's document";
+  EXPECT_EQ(Client().HomeError(), std::nullopt);
+  // The world server's own document holds no debris: the list is drawn again from it.
+  EXPECT_EQ(ButtonOf("SalvageTarget5"), nullptr);
+  ASSERT_NE(Frontier().FrontierCard(), nullptr);
+  EXPECT_NE(Frontier().FrontierCard()->Find("Viewport/Content/SalvageRefresh207"), nullptr);
+}
+
 TEST_F(SalvageArkLoopbackTest, AColonySitesArkCardSendsTheFleetThatCarriesTheArk) {
   PrepareColony();
   server.Answer(ArenaPath("ark"), Reply(View(false)));
