@@ -7,11 +7,13 @@
 
 #include "arena/arena_session.h"
 #include "core/save/arena_connection.h"
+#include "engine/json/json_value.h"
 #include "server/arena_remote_client.h"
 #include "server/arena_server_client.h"
 #include "session/game_session.h"
 #include "session/session_services.h"
 #include "session/wiring/arena_wiring.h"
+#include "session/wiring/server_economy_wiring.h"
 #include "testing/fake_arena_remote_client.h"
 
 namespace QuarnHalvane::Testing {
@@ -71,6 +73,13 @@ void ServerColonyEconomySeam::Set(QuarnHalvane::Session::SessionServices& servic
 
 void ServerColonyEconomySeam::Set(QuarnHalvane::Session::GameSession& session, bool value) {
   Set(*session.services, value);
+}
+
+void ServerColonyEconomySeam::SetSections207(QuarnHalvane::Session::GameSession& session,
+                                             const Engine::Json::Value& salvage, const Engine::Json::Value& ark) {
+  using QuarnHalvane::Session::ServerEconomyWiring;
+  ServerEconomyWiring::ApplySalvage207(*session.services, salvage.IsNull() ? nullptr : &salvage);
+  ServerEconomyWiring::ApplySettlement207(*session.services, ark.IsNull() ? nullptr : &ark, nullptr);
 }
 
 }  // namespace QuarnHalvane::Testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/json_fwd.h"
+
 namespace QuarnHalvane::Session {
 class GameSession;
 struct SessionServices;
@@ -15,6 +17,10 @@ namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam {
   static void Set(QuarnHalvane::Session::SessionServices& services, bool value);
   static void Set(QuarnHalvane::Session::GameSession& session, bool value);
+  // The server's "Salvage207" and "Ark207" sections as a merged server world would leave them; a
+  // null value leaves that section absent.
+  static void SetSections207(QuarnHalvane::Session::GameSession& session, const Engine::Json::Value& salvage,
+                             const Engine::Json::Value& ark);
 };
 
 }  // namespace QuarnHalvane::Testing

@@ -43,6 +43,9 @@ struct FrontierHooks {
   // ...) and the rally it joins, if any.
   std::function<void(const std::string& id, const std::string& operation, const std::optional<std::string>& rallyId)>
       ShowLinkedDispatch;
+  // The list of live debris, and the player's salvage missions as the server reports them.
+  std::function<void()> ShowSalvageTargets207;
+  std::function<void()> ShowSalvageMissions207;
   // The local world's overview and target card. The home panel's part of the overview, and its
   // card of the shared-world colony at that index of the document.
   std::function<void()> DrawHomeOverview;

@@ -217,7 +217,7 @@ TEST_F(FrontierScreenTest, AColonySiteOpensItsCardAndBackReturnsToTheMap) {
   EXPECT_EQ(TextOf("FrontierChrome/FrontierTargetCard/CardHeader/CardTitle"), site->Name);
   EXPECT_NE(ui.FindByText("VIEW CLOSE UP"), nullptr);
   auto* ark = card->Find("Viewport/Content/Ark207Prepare")->GetComponent<Engine::UI::Button>();
-  EXPECT_FALSE(ark->IsInteractable()) << "the ark card is not there yet";
+  EXPECT_TRUE(ark->IsInteractable()) << "the ark card opens from it";
   EXPECT_EQ(Screen().MapSelection(), site);
 
   const int32_t revision = Screen().DetailsRevision();

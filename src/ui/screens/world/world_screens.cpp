@@ -5,9 +5,11 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/screens/world/ark_dispatch.h"
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/mission_dispatch_sheets.h"
+#include "ui/screens/world/salvage_screens.h"
 #include "ui/screens/world/world_missions.h"
 
 namespace QuarnHalvane::UI {
@@ -48,6 +50,15 @@ constexpr HudFeatureRow Rows[] = {
        };
        return std::make_unique<WorldMissions>(hud.Context(), hud.Widgets(), hud.Sheet(), hud.Actions(), hud.EditGates(),
                                               hud.Units(), map);
+     }},
+    // Salvage and the Ark.
+    {"SalvageScreens",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<SalvageScreens>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
+    {"ArkDispatch",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<ArkDispatch>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
      }},
 };
 
