@@ -9,6 +9,7 @@
 #include "engine/math/math_types.h"
 
 namespace QuarnHalvane::Core {
+struct FleetSlotSaveData;
 struct FrontierSpawn;
 struct TestColony;
 struct TestWorldState;
@@ -69,6 +70,12 @@ struct FrontierChromeRules {
   // The failure badge while an error shows, else the world's name and war state with a document.
   static std::string ConnectionLine(const std::optional<std::string>& badge, bool hasDocument,
                                     std::string_view worldName, bool warEnabled, bool english);
+  // The shared world's colony of the player speaks for this colony save: its linked profile is
+  // the local link's. An empty profile links nothing.
+  static bool ColonyLinked(const Core::TestColony* player, std::string_view linkProfile);
+  // March slots out on a mission: past Allocated (outbound, at the target, returning, unloading,
+  // in the shared world).
+  static int32_t BusyMarchSlots(std::span<const Core::FleetSlotSaveData> slots);
   // "Fleet · n / 5" while linked, else the player's march caption, else "Fleet · Ready".
   static std::string FleetCaption(std::optional<int32_t> linkedBusySlots, const Core::TestColony* player, bool english);
 };

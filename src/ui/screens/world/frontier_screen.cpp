@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "colony_link/colony_world_link.h"
+#include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -526,13 +527,24 @@ void FrontierScreen::RefreshFrontierChrome() {
   const Core::TestWorldState* state = client.HomeState() ? &*client.HomeState() : nullptr;
   const Core::TestColony* player = FrontierTargets::FrontierPlayer(state, client.HomeColonyId());
   Write(frontierOwner.Get(), FrontierChromeRules::CommanderName(player, english));
-  for (size_t i = 0; i < 4; ++i) Write(frontierBalances[i].Get(), FrontierChromeRules::Balance(player, Resources[i]));
+  // Linked, the colony's own stock and slots are the truth; the document's copy lags a poll behind.
+  const Session::GameSession* session = context.Session();
+  const ColonyLink::ColonyWorldLink* link = session ? session->ColonyLink() : nullptr;
+  const bool linked = link && FrontierChromeRules::ColonyLinked(player, link->State().Profile);
+  for (size_t i = 0; i < 4; ++i)
+    Write(frontierBalances[i].Get(), linked ? HudContext::Compact(context.ResourceAmount(Resources[i]))
+                                            : FrontierChromeRules::Balance(player, Resources[i]));
   std::optional<std::string> badge;
   if (client.HomeError()) badge = FrontierFailureBadge208();
   Write(frontierNetwork.Get(),
         FrontierChromeRules::ConnectionLine(badge, state != nullptr, state ? client.HomeWorldName() : std::string(),
                                             state && state->WarEnabled, english));
-  Write(frontierMarch.Get(), FrontierChromeRules::FleetCaption(std::nullopt, player, english));
+  std::optional<int32_t> busySlots;
+  if (linked) {
+    const Core::FleetSaveData* fleet = session->Fleet();
+    busySlots = fleet ? FrontierChromeRules::BusyMarchSlots(fleet->Slots) : 0;
+  }
+  Write(frontierMarch.Get(), FrontierChromeRules::FleetCaption(busySlots, player, english));
   Write(chatChannel.Get(), context.AllianceChat() ? (english ? "Alliance" : "Birlik") : (english ? "World" : "Dünya"));
   Write(chatPreview.Get(), context.Call("ChatPreview", context.HooksOf<RefreshHooks>().ChatPreview));
   if (frontierInitialFocus && player) {

@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "colony_link/colony_world_link.h"
+#include "core/game_database.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/test_world_state.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
+#include "engine/text/culture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -182,6 +188,56 @@ TEST_F(FrontierScreenTest, TheFirstReplyMovesTheMapToThePlayerOnceAndFillsTheChr
   Screen().RefreshFrontierChrome();
   EXPECT_FLOAT_EQ(view->Centre().x, 300);
   EXPECT_FLOAT_EQ(view->Zoom(), 10);
+}
+
+// Linked, the chrome shows the colony's own stock and busy slots; otherwise the document's.
+TEST_F(FrontierScreenTest, ALinkedColonyShowsItsOwnStockAndBusySlots) {
+  Start(true, true);
+  const Engine::ScopedCulture culture(Engine::Culture::EnUS);
+  Session::GameSession& session = *hud.session;
+  ASSERT_NE(session.ColonyLink(), nullptr);
+  const std::string profile = session.ColonyLink()->State().Profile;
+  ASSERT_FALSE(profile.empty());
+  const Core::GameDatabase& data = *session.Database();
+  Economy::ResourceInventory& stock = *session.Inventory();
+  const Core::ResourceDefinition* metal = data.GetResource("Metal");
+  ASSERT_LT(stock.Get(metal), 45'000);
+  stock.ForceAdd(metal, 45'000 - stock.Get(metal));
+  std::vector<Core::FleetSlotSaveData>& slots = session.Fleet()->Slots;
+  ASSERT_EQ(slots.size(), 5u);
+  slots[0].State = Core::FleetSlotState::Outbound;
+  slots[1].State = Core::FleetSlotState::SharedWorld;
+  slots[2].State = Core::FleetSlotState::Unloading;
+  slots[3].State = Core::FleetSlotState::Allocated;
+  OpenWorld();
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> linkedProfile;
+    const char* metal;
+    const char* fleet;
+  };
+  const Case cases[] = {
+      {"linked to this save", profile, "45K", "Fleet · 3 / 5"},
+      {"linked to another save", std::string("another-profile"), "12.3K", "Gathering resources"},
+      {"not linked", std::nullopt, "12.3K", "Gathering resources"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Core::TestWorldState state;
+    Core::TestColony& player = state.Colonies.emplace_back();
+    player.Id = "c-7";
+    player.Name = "Ayla";
+    player.Resources.insert_or_assign("Metal", 12345);
+    player.LinkedProfile = c.linkedProfile;
+    player.March.emplace();
+    player.March->Kind = "gather";
+    player.March->Phase = "gathering";
+    Client().SetHomeState(state, "c-7");
+    Screen().RefreshFrontierChrome();
+    EXPECT_EQ(TextOf("FrontierChrome/WorldResources/WorldBalance_Metal/Caption"), c.metal);
+    EXPECT_EQ(TextOf("FrontierChrome/FrontierFleet/Caption"), c.fleet);
+  }
 }
 
 TEST_F(FrontierScreenTest, TheMapButtonShowsOnlyBelowZoomFourteen) {
