@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "account/account_entry_gate.h"
 #include "colony_link/colony_world_link.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
@@ -603,6 +604,8 @@ void FrontierScreen::PollFrontier() {
   inputs.homeBusy = context.Busy().homeBusy;
   inputs.dispatchPreparing = context.Busy().dispatchPreparing;
   inputs.pvpSyncBusy = context.Busy().pvpSyncBusy;
+  // The HUD's refresh already waits under the gate; the opening's own poll must too.
+  inputs.entryGateHolds = Account::AccountEntryGate::Blocking();
   inputs.operatorMode = client.HomeAdminEnabled();
   inputs.playerReady = client.HomePlayerReady();
   inputs.now = Engine::Runtime::Current().Time().UnscaledTime();

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "account/account_entry_gate.h"
 #include "colony_link/colony_world_link.h"
 #include "core/game_database.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/text/culture.h"
 #include "engine/ui/button.h"
@@ -38,6 +40,7 @@ namespace {
 using Engine::GameObject;
 using SharedWorldTest::Echoed;
 using SharedWorldTest::FakeAccounts;
+using SharedWorldTest::NoAnswer;
 
 // The player's answer: a document with the player's colony at (120, 340) and a bot.
 std::string Reply(bool withPlayer = true) {
@@ -49,6 +52,26 @@ std::string Reply(bool withPlayer = true) {
       R"("X":130,"Y":350,"ExpiresAt":99999999999}]})";
   return R"({"State":{"SettledAt":5000,"WarEnabled":true,)" + spawns + R"(,"Colonies":)" + colonies +
          R"(},"ColonyId":"c-7"})";
+}
+
+// A document of the player's colony settled at `settledAt`, with one frontier spawn.
+std::string SettledReply(int64_t settledAt, const std::string& spawn) {
+  return R"({"State":{"SettledAt":)" + std::to_string(settledAt) + R"(,"Frontier":{"Spawns":[)" + spawn +
+         R"(]},"Colonies":[{"Id":"c-7","Name":"Ayla","X":120,"Y":340}]},"ColonyId":"c-7"})";
+}
+
+// A Water field part gathered and emptied at `emptySince`.
+std::string EmptiedField(int64_t emptySince) {
+  return R"({"Id":"frontier-resource-1","Kind":"resource","Resource":"Water","Level":1,"X":130,"Y":350,)"
+         R"("ExpiresAt":99999999999,"Remaining":40,"Capacity":100,"EmptySince":)" +
+         std::to_string(emptySince) + "}";
+}
+
+// A creature another player searched, protected for them until `idleAt`.
+std::string SearchedCreature(int64_t idleAt) {
+  return R"({"Id":"frontier-creature-2","Kind":"creature","Level":1,"X":140,"Y":350,"ExpiresAt":99999999999,)"
+         R"("SearchOwner208":"p-9","SearchIdleAt208":)" +
+         std::to_string(idleAt) + "}";
 }
 
 // The HUD with the world family over a new colony, its shared-world client on a scripted
@@ -95,6 +118,34 @@ class FrontierScreenTest : public ::testing::Test {
     const std::string& url = transport.Requests().at(i).Url;
     return url.substr(url.rfind('/') + 1);
   }
+
+  // One request the screen sent: when (unscaled seconds, to the quarter second of the HUD's
+  // refresh) and what it asked.
+  struct Sent {
+    double at;
+    std::string operation;
+    bool operator==(const Sent&) const = default;
+  };
+  // Runs the HUD in quarter seconds up to unscaled time `until`, answering each request as soon
+  // as it goes out with the next of `answers` (a dropped connection once they run out).
+  std::vector<Sent> Drive(double until, std::vector<Server::WebResponse> answers) {
+    std::vector<Sent> sent;
+    size_t next = 0;
+    const auto answer = [&] {
+      for (; handled < transport.Requests().size(); ++handled) {
+        sent.push_back({Now(), Operation(handled)});
+        transport.AnswerNext(next < answers.size() ? answers[next++] : NoAnswer(Server::WebOutcome::ConnectionFailed));
+      }
+    };
+    answer();
+    while (Now() < until) {
+      frames.Step(0.25);
+      answer();
+    }
+    return sent;
+  }
+  size_t handled = 0;
+  static double Now() { return Engine::Runtime::Current().Time().UnscaledTime(); }
 
   Testing::OfflineHud hud;
   Testing::FrameDriver frames;
@@ -314,6 +365,56 @@ TEST_F(FrontierScreenTest, AFailureIsBadgedOnlyToTheSignInThatSawIt) {
   EXPECT_EQ(Screen().FrontierFailureBadge208(), "Action notice");
 }
 
+// A poll that fails through the shared-world road badges its kind in the connection line, but
+// only while the identity that saw it is current.
+TEST_F(FrontierScreenTest, APollFailureIsBadgedByKindToTheIdentityThatSawIt) {
+  struct Failure {
+    Server::WebResponse response;
+    const char* badge;
+  };
+  const Failure failures[] = {
+      {Echoed(400, "Geçersiz istek."), "Action rejected"},
+      {NoAnswer(Server::WebOutcome::ConnectionFailed), "Connection lost"},
+      {Echoed(503, "{}"), "Result unconfirmed"},
+      {Echoed(404, "{}"), "Action notice"},
+  };
+  struct Change {
+    const char* what;
+    std::function<void(Testing::FakeArenaRemoteClient&)> apply;
+    bool keepsBadge;
+  };
+  const Change changes[] = {
+      {"nothing changed", [](Testing::FakeArenaRemoteClient&) {}, true},
+      {"signed in again", [](Testing::FakeArenaRemoteClient& c) { ++c.credentialGeneration; }, false},
+      {"another player", [](Testing::FakeArenaRemoteClient& c) { c.connection.PlayerId = "p-2"; }, false},
+      {"another server",
+       [](Testing::FakeArenaRemoteClient& c) { c.connection.Url = "https://world-other.quarn.invalid"; }, false},
+  };
+  for (const Failure& failure : failures) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(failure.badge) + ", " + change.what);
+      Start(true, true);
+      OpenWorld();
+      ASSERT_EQ(transport.Requests().size(), 1u);
+      ASSERT_TRUE(transport.AnswerNext(failure.response));
+      frames.StepFrames(2, 0.02);
+      ASSERT_TRUE(Client().HomeError());
+      EXPECT_EQ(TextOf("FrontierChrome/WorldConnection/Status"), failure.badge);
+      change.apply(hud.client);
+      Screen().RefreshFrontierChrome();
+      EXPECT_EQ(TextOf("FrontierChrome/WorldConnection/Status"), change.keepsBadge ? failure.badge : "Action notice");
+
+      hud.End(frames);
+      if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
+      frames.Step(0.02);
+      hud.hud = nullptr;
+      hud.session = nullptr;
+      hud.client = Testing::FakeArenaRemoteClient();
+      transport = Testing::ScriptedWebTransport();
+    }
+  }
+}
+
 TEST_F(FrontierScreenTest, TheMapButtonOpensTheMiniMapCardWhoseTapGoesThere) {
   Start(true, true);
   OpenWorld();
@@ -368,6 +469,63 @@ TEST_F(FrontierScreenTest, TheHudsRefreshPollsAgainAMinuteAfterTheReply) {
   frames.StepFrames(48, 0.25);  // past 60 s
   ASSERT_EQ(transport.Requests().size(), 2u);
   EXPECT_EQ(Operation(1), "state") << "with a document the poll asks for the state";
+}
+
+TEST_F(FrontierScreenTest, NothingPollsWhileTheEntryGateHoldsPlay) {
+  Start(true, true);
+  auto gate = std::make_unique<Account::AccountEntryGate>();
+  OpenWorld();
+  frames.StepFrames(8, 0.25);
+  EXPECT_TRUE(transport.Requests().empty()) << "neither the opening nor the refresh polls";
+  gate->Admit();
+  frames.StepFrames(2, 0.25);
+  ASSERT_EQ(transport.Requests().size(), 1u);
+  EXPECT_EQ(Operation(0), "join");
+}
+
+// The regular poll comes a minute after the last request ended; a lapse brings one forward,
+// spaced 5 s apart, 30 s while an error shows, until the world has settled past it.
+TEST_F(FrontierScreenTest, ALapsedSpawnBringsAPollForwardUntilTheWorldSettlesPastIt) {
+  constexpr int64_t S = 10'000;
+  // Lapses 20 s into the first document: T + 120 for the field, the idle time for the creature.
+  const std::pair<const char*, std::string> lapses[] = {
+      {"an emptied field", EmptiedField(S - 100)},
+      {"a searched creature", SearchedCreature(S + 20)},
+  };
+  for (const auto& [what, spawn] : lapses) {
+    SCOPED_TRACE(what);
+    Start(true, true);
+    OpenWorld();
+    const std::vector<Sent> first = Drive(Now() + 0.5, {Echoed(200, SettledReply(S, spawn))});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].operation, "join");
+    ASSERT_TRUE(Client().HomeState());
+    const double observed = Client().HomeStateObservedAt();
+
+    // Two failures, a world settled at S + 24 (still short of the lapse's 5 s grace), then one
+    // settled past it.
+    const std::vector<Sent> sent =
+        Drive(observed + 150, {Echoed(500, "{}"), Echoed(500, "{}"), Echoed(200, SettledReply(S + 24, spawn)),
+                               Echoed(200, SettledReply(S + 40, spawn)), Echoed(200, SettledReply(S + 100, spawn))});
+    std::vector<double> after;
+    for (const Sent& each : sent) after.push_back(each.at - observed);
+    ASSERT_EQ(after.size(), 5u) << ::testing::PrintToString(after);
+    EXPECT_NEAR(after[0], 20, 0.55) << "the lapse";
+    EXPECT_NEAR(after[1], 25, 0.55) << "5 s on: the poll before it saw no error";
+    EXPECT_NEAR(after[2], 55, 0.55) << "30 s on: an error showed";
+    EXPECT_NEAR(after[3], 85, 0.55) << "30 s on again; this one succeeds";
+    EXPECT_NEAR(after[4], 145.5, 0.8) << "settled past the lapse: only the regular poll, a minute on";
+    for (const Sent& each : sent) EXPECT_EQ(each.operation, "state");
+    EXPECT_FALSE(Client().HomeError());
+
+    hud.End(frames);
+    if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
+    frames.Step(0.02);
+    hud.hud = nullptr;
+    hud.session = nullptr;
+    transport = Testing::ScriptedWebTransport();
+    handled = 0;
+  }
 }
 
 TEST_F(FrontierScreenTest, ASheetOpenedFromTheMapGoesBackToTheSameViewAndColonyCloses) {
