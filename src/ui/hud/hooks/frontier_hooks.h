@@ -36,6 +36,9 @@ struct FrontierHooks {
   std::function<void()> OpenChat;
   // The home panel of the shared world (sign-in, colony, commands).
   std::function<void()> ShowHomePanel;
+
+  // The map's navigation: the HUD's captains sheet.
+  std::function<void()> OpenCaptains;
 };
 
 }  // namespace QuarnHalvane::UI

@@ -48,6 +48,11 @@ struct FrontierPoll {
 struct FrontierChromeRules {
   static constexpr float MiniMapZoom = 14;
   static constexpr float FocusZoom = 22;
+  // The layers card: colony sites show from zoom 7, so choosing them below it looks at zoom 12.
+  static constexpr float SitesZoom = 7;
+  static constexpr float SitesFocusZoom = 12;
+  static constexpr float SectorZoom = 6;
+  static constexpr float LocalZoom = 17;
   static constexpr double ExpiryPollSpacing = 5;
   static constexpr double ErrorPollSpacing = 30;
   static constexpr int64_t EmptiedResourceIdle = 120;

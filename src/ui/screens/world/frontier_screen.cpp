@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -114,6 +115,11 @@ constexpr UiInsets CardInsets{8, 119, 8, 0};
 constexpr float MiniMapCardHeight = 420;
 constexpr float MiniMapSide = 300;
 constexpr float MiniMapHintHeight = 22;
+constexpr float LayersCardHeight = 244;
+constexpr float LayersRowHeight = 48;
+constexpr float LayersSpacing = 6;
+constexpr float LayersButtonHeight = 44;
+constexpr float LayersIconSize = 20;
 
 // Shifts a row cell's anchors along x by `by` of the parent's width.
 UiPlacement Along(UiPlacement place, float by) {
@@ -434,7 +440,7 @@ void FrontierScreen::BuildFrontierChrome() {
     std::function<void()> action;
   };
   const Nav nav[] = {
-      {"Kaptanlar", "Captains", "captains", fromWorld("OpenCaptainHall", context.HooksOf<MenuHooks>().OpenCaptainHall)},
+      {"Kaptanlar", "Captains", "captains", fromWorld("OpenCaptains", context.HooksOf<FrontierHooks>().OpenCaptains)},
       {"Filo", "Fleet", "fleet", fromWorld("OpenFleets", context.HooksOf<BuildingRouteHooks>().OpenFleets)},
       {"Birlik", "Alliance", "alliance", fromWorld("DrawAlliance", context.HooksOf<MenuHooks>().DrawAlliance)},
       {"Koloni", "Colony", "home", [this] { context.Sheets().CloseSheet(); }},
@@ -768,6 +774,65 @@ void FrontierScreen::ShowMiniMapCard() {
   Engine::UI::Text& hint = HudWidgets::Label(
       *rows, "CardHint", context.L("Konuma gitmek için haritaya dokun.", "Tap the map to go to a location."), 12, Ink);
   UiBuilder::FixedHeight(hint.GetGameObject(), MiniMapHintHeight);
+}
+
+void FrontierScreen::ShowFrontierLayers() {
+  ClearWorldDetails();
+  BeginFrontierCard(context.L("HARİTA KATMANLARI", "MAP LAYERS"), LayersCardHeight);
+  RectTransform* rows = cardContent.Get();
+  if (!rows || !AtlasView()) return;
+  // Each choice changes the view, then the card gives way to the plain map.
+  const auto refocus = [this](std::optional<float> zoom) {
+    if (WorldAtlasGraphic* view = AtlasView())
+      view->Focus(view->Centre().x, view->Centre().y, zoom.value_or(view->Zoom()));
+  };
+  RectTransform& layers = UiBuilder::Create("Layers", *rows);
+  UiBuilder::FixedHeight(layers.GetGameObject(), LayersRowHeight);
+  UiBuilder::HorizontalGroup(layers.GetGameObject(), LayersSpacing, {});
+  struct Layer {
+    const char* key;
+    const char* tr;
+    const char* en;
+  };
+  const Layer choices[] = {{"all", "Tümü", "All"},
+                           {"fortress", "Kaleler", "Fortresses"},
+                           {"facility", "Birlik ağı", "Alliance network"},
+                           {"site", "Yuvalar", "Sites"}};
+  for (const Layer& layer : choices) {
+    const std::string key = layer.key;
+    Engine::UI::Button& button = MapButton(
+        layers, "FrontierFilter_" + key, context.L(layer.tr, layer.en),
+        [this, key, refocus] {
+          WorldAtlasGraphic* view = AtlasView();
+          if (!view) return;
+          // Colony sites are drawn only from zoom 7.
+          if (key == "site" && view->Zoom() < FrontierChromeRules::SitesZoom)
+            refocus(FrontierChromeRules::SitesFocusZoom);
+          view->Filter = key;
+          view->MarkMeshDirty();
+          FrontierOverview();
+        },
+        {}, LayersIconSize);
+    // Equal shares of the row.
+    auto* cell = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
+    cell->SetFlexibleWidth(1);
+    cell->SetMinWidth(0);
+    cell->SetPreferredWidth(0);
+  }
+  const auto viewAt = [this, refocus](float zoom) {
+    return [this, refocus, zoom] {
+      refocus(zoom);
+      FrontierOverview();
+    };
+  };
+  UiBuilder::FixedHeight(MapButton(*rows, "FrontierSector", context.L("Sektör görünümü", "Sector view"),
+                                   viewAt(FrontierChromeRules::SectorZoom), {}, LayersIconSize)
+                             .GetGameObject(),
+                         LayersButtonHeight);
+  UiBuilder::FixedHeight(MapButton(*rows, "FrontierLocal", context.L("Yakın görünüm", "Close view"),
+                                   viewAt(FrontierChromeRules::LocalZoom), {}, LayersIconSize)
+                             .GetGameObject(),
+                         LayersButtonHeight);
 }
 
 Engine::Rect FrontierScreen::FrontierNavigationRect() const {

@@ -71,6 +71,8 @@ class FrontierScreen final : public HudFeature {
   void SetFrontierBack(std::function<void()> action);
   void SelectFrontierTarget(const WorldAtlasGraphic::MarkerRef& marker);
   int32_t DetailsRevision() const { return frontierDetailsRevision; }
+  // The map layers card: which markers show, and the sector and close views.
+  void ShowFrontierLayers();
 
   // The chrome's button: a panel with a tinting button, a caption and an optional symbol.
   Engine::UI::Button& MapButton(Engine::UI::RectTransform& parent, const std::string& id, const std::string& title,

@@ -340,6 +340,55 @@ TEST_F(FrontierScreenTest, AColonySiteOpensItsCardAndBackReturnsToTheMap) {
   EXPECT_FALSE(card->ActiveSelf()) << "an unknown site does nothing";
 }
 
+TEST_F(FrontierScreenTest, TheLayersCardFiltersTheMapAndMovesTheView) {
+  Start(false, true);
+  OpenWorld();
+  WorldAtlasGraphic* view = Screen().AtlasView();
+  ASSERT_NE(view, nullptr);
+  WorldAtlasGraphic::MarkerRef site;
+  for (const auto& marker : view->Markers)
+    if (marker && marker->Kind == "site") site = marker;
+  ASSERT_NE(site, nullptr);
+  struct Case {
+    const char* control;
+    float zoom;
+    const char* filter;
+    float zoomAfter;
+  };
+  const Case cases[] = {
+      {"FrontierFilter_site", 5, "site", 12},
+      {"FrontierFilter_site", 9, "site", 9},
+      {"FrontierFilter_fortress", 6, "fortress", 6},
+      {"FrontierFilter_facility", 20, "facility", 20},
+      {"FrontierFilter_all", 6, "all", 6},
+      {"FrontierSector", 20, "all", 6},
+      {"FrontierLocal", 8, "all", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " at " + std::to_string(c.zoom));
+    view->Filter = "all";
+    view->Focus(400, 600, c.zoom);
+    Screen().ShowFrontierLayers();
+    GameObject* card = Screen().FrontierCard();
+    ASSERT_TRUE(card && card->ActiveSelf());
+    EXPECT_EQ(TextOf("FrontierChrome/FrontierTargetCard/CardHeader/CardTitle"), "HARİTA KATMANLARI");
+    GameObject* control = ui.FindByName(c.control);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(ui.Click(*control));
+    EXPECT_EQ(view->Filter, c.filter);
+    EXPECT_FLOAT_EQ(view->Zoom(), c.zoomAfter);
+    EXPECT_FLOAT_EQ(view->Centre().x, 400);
+    EXPECT_FLOAT_EQ(view->Centre().y, 600);
+    EXPECT_FALSE(card->ActiveSelf()) << "back to the plain map";
+  }
+  // Sites show only under their layer, from zoom 7.
+  view->Filter = "site";
+  view->Focus(400, 600, 12);
+  EXPECT_TRUE(view->Visible(*site));
+  view->Filter = "all";
+  EXPECT_FALSE(view->Visible(*site));
+}
+
 TEST_F(FrontierScreenTest, OpeningASheetEndsTheScreenAndItsRefreshesDrawNothing) {
   Start(true, true);
   OpenWorld();
