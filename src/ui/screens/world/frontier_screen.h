@@ -26,7 +26,9 @@ namespace QuarnHalvane::UI {
 
 class HudContext;
 class HudWidgets;
+class SheetWidgets;
 class LegacyWorldMap;
+class QuarnWindowHelp;
 
 // The full-screen map of the shared world: the HUD's modal "FrontierScreen" with the map view,
 // its chrome (resources, readout, MAP, connection line, fleet, search, my location, info,
@@ -36,7 +38,7 @@ class LegacyWorldMap;
 // world button keeps opening the local map.
 class FrontierScreen final : public HudFeature {
  public:
-  FrontierScreen(HudContext& context, HudWidgets& widgets, LegacyWorldMap& legacy);
+  FrontierScreen(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, LegacyWorldMap& legacy);
   FrontierScreen(const FrontierScreen&) = delete;
   FrontierScreen& operator=(const FrontierScreen&) = delete;
 
@@ -99,6 +101,7 @@ class FrontierScreen final : public HudFeature {
 
   HudContext& context;
   HudWidgets& widgets;
+  SheetWidgets& sheet;
   LegacyWorldMap& legacy;
   FrontierFailureRecord208 failure;
   Engine::Handle<Engine::GameObject> modalObject;
@@ -108,6 +111,7 @@ class FrontierScreen final : public HudFeature {
   Engine::Handle<Engine::GameObject> frontierCard;
   Engine::Handle<Engine::UI::RectTransform> cardContent;
   Engine::Handle<Engine::UI::Text> frontierCardTitle;
+  Engine::Handle<QuarnWindowHelp> cardHelp;
   Engine::Handle<Engine::UI::Text> frontierCoordinates;
   Engine::Handle<Engine::GameObject> frontierMiniMap;
   Engine::Handle<Engine::UI::Text> frontierNetwork;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "account/account_entry_gate.h"
 #include "colony_link/colony_world_link.h"
+#include "core/captain_presentation_catalog.h"
 #include "core/game_database.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
@@ -14,8 +16,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/render/sprite_mesh.h"
 #include "engine/text/culture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "server/arena_credential_store.h"
@@ -30,6 +34,8 @@
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/shared_world/shared_world_test_support.h"
+#include "ui/kit/lumora_skin.h"
+#include "ui/kit/quarn_window_navigation.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/world_mini_map.h"
 #include "ui/screens/world/world_screens.h"
@@ -89,8 +95,8 @@ class FrontierScreenTest : public ::testing::Test {
     frames.Step(0.02);
   }
 
-  void Start(bool english, bool signedIn) {
-    ASSERT_TRUE(hud.StartHud(frames, english));
+  void Start(bool english, bool signedIn, std::shared_ptr<const Core::GameDatabase> database = nullptr) {
+    ASSERT_TRUE(hud.StartHud(frames, english, false, std::move(database)));
     Client().SetTransport(&transport);
     Client().SetAccounts(&accounts);
     if (signedIn) {
@@ -291,6 +297,79 @@ TEST_F(FrontierScreenTest, ALinkedColonyShowsItsOwnStockAndBusySlots) {
   }
 }
 
+TEST_F(FrontierScreenTest, TheCommanderPortraitIsACutOfTheCaptainsPictureWhenTheDataHasOne) {
+  // The shipped data's pictures load only with a renderer: no portrait, the name alone.
+  Start(true, true);
+  OpenWorld();
+  GameObject* commander = hud.hud->Sheets().Modal()->Find("FrontierChrome/WorldResources/WorldCommander");
+  ASSERT_NE(commander, nullptr);
+  EXPECT_EQ(commander->FindChild("CommanderPortrait"), nullptr);
+  hud.End(frames);
+  Engine::Object::Destroy(&hud.session->GetGameObject());
+  frames.Step(0.02);
+
+  auto database = std::make_shared<Core::GameDatabase>();
+  auto catalogue = std::make_unique<Core::CaptainPresentationCatalog>();
+  Core::CaptainPresentationCatalog::Entry face;
+  face.id = "CAP_B01";
+  auto sprite = std::make_shared<Engine::Sprite>();
+  sprite->textureSize = {200, 400};
+  face.portrait = sprite;
+  catalogue->entries.push_back(face);
+  database->SetCaptainPresentation(std::move(catalogue));
+  Start(true, true, database);
+  OpenWorld();
+  ASSERT_TRUE(Screen().FrontierFullscreen());
+  GameObject* portrait =
+      hud.hud->Sheets().Modal()->Find("FrontierChrome/WorldResources/WorldCommander/CommanderPortrait");
+  ASSERT_NE(portrait, nullptr);
+  auto* image = portrait->GetComponent<Engine::UI::RawImage>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_FLOAT_EQ(image->UvRect().x, 0.16f);
+  EXPECT_FLOAT_EQ(image->UvRect().y, 0.46f);
+  EXPECT_FLOAT_EQ(image->UvRect().width, 0.66f);
+  EXPECT_FLOAT_EQ(image->UvRect().height, 0.44f);
+  EXPECT_FALSE(image->RaycastTarget()) << "a tap reaches the commander button";
+}
+
+// The card's frame: the back and close icons, and an Info control shown only while the open
+// card has help notes, which the next card clears.
+TEST_F(FrontierScreenTest, TheCardFrameCarriesNavigationIconsAndTheCardsHelp) {
+  Start(true, true);
+  OpenWorld();
+  GameObject* card = Screen().FrontierCard();
+  ASSERT_NE(card, nullptr);
+  for (const char* control : {"CardHeader/FrontierBack", "CardHeader/FrontierCardClose", "CardHeader/Info"}) {
+    GameObject* found = card->Find(control);
+    ASSERT_NE(found, nullptr) << control;
+    EXPECT_NE(found->Find("NavigationArt"), nullptr) << control << " is drawn as an icon";
+  }
+  auto* help = card->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(help, nullptr);
+  GameObject* info = card->Find("CardHeader/Info");
+  Screen().BeginFrontierCard(std::string("CARD"), 300);
+  EXPECT_FALSE(info->ActiveSelf()) << "no notes, no Info";
+  help->Add("How this card works.");
+  EXPECT_TRUE(info->ActiveSelf());
+  ASSERT_TRUE(ui.Click(*info));
+  EXPECT_TRUE(help->IsOpen());
+  Screen().BeginFrontierCard(std::string("NEXT"), 300);
+  EXPECT_EQ(help->NoteCount(), 0u);
+  EXPECT_FALSE(help->IsOpen());
+  EXPECT_FALSE(info->ActiveSelf());
+
+  // The MAP button keeps its own night gradient.
+  GameObject* map = hud.hud->Sheets().Modal()->Find("FrontierChrome/FrontierOverview");
+  ASSERT_NE(map, nullptr);
+  auto* surface = map->GetComponent<LumoraSurface>();
+  ASSERT_NE(surface, nullptr);
+  ASSERT_TRUE(surface->CustomPalette());
+  const std::array<Engine::Color, 2> gradient = surface->Gradient();
+  EXPECT_FLOAT_EQ(gradient[0].g, 0.07f);
+  EXPECT_FLOAT_EQ(gradient[1].g, 0.17f);
+  EXPECT_FLOAT_EQ(gradient[1].b, 0.23f);
+}
+
 TEST_F(FrontierScreenTest, TheMapButtonShowsOnlyBelowZoomFourteen) {
   Start(true, true);
   OpenWorld();
@@ -325,11 +404,16 @@ TEST_F(FrontierScreenTest, AColonySiteOpensItsCardAndBackReturnsToTheMap) {
   auto* ark = card->Find("Viewport/Content/Ark207Prepare")->GetComponent<Engine::UI::Button>();
   EXPECT_FALSE(ark->IsInteractable()) << "the ark card is not there yet";
   EXPECT_EQ(Screen().MapSelection(), site);
+  EXPECT_NE(card->Find("Viewport/Content/StrategicTarget"), nullptr);
+  EXPECT_NE(card->Find("Viewport/Content/StrategicLocation"), nullptr);
+  EXPECT_NE(card->Find("PinnedActions/FrontierFocus"), nullptr) << "the close-up view is pinned below the rows";
 
   const int32_t revision = Screen().DetailsRevision();
   card->Find("CardHeader/FrontierBack")->GetComponent<Engine::UI::Button>()->OnClick().Raise();
   frames.Step(0.05);
   EXPECT_FALSE(card->ActiveSelf());
+  EXPECT_EQ(card->FindChild("PinnedActions"), nullptr) << "clearing the card takes its pinned action";
+
   EXPECT_EQ(Screen().MapSelection(), nullptr);
   EXPECT_GT(Screen().DetailsRevision(), revision);
 
@@ -338,6 +422,10 @@ TEST_F(FrontierScreenTest, AColonySiteOpensItsCardAndBackReturnsToTheMap) {
   unknown.Tag = "nowhere";
   Screen().SelectFrontierTarget(std::make_shared<WorldAtlasGraphic::Marker>(unknown));
   EXPECT_FALSE(card->ActiveSelf()) << "an unknown site does nothing";
+
+  Screen().BeginFrontierCard(std::string("NEXT"), 300);
+  EXPECT_FLOAT_EQ(card->Find("Viewport")->GetComponent<Engine::UI::RectTransform>()->OffsetMin().y, 10)
+      << "the rows reach down to the card's foot again";
 }
 
 TEST_F(FrontierScreenTest, TheLayersCardFiltersTheMapAndMovesTheView) {

@@ -21,7 +21,8 @@ constexpr HudFeatureRow Rows[] = {
     {"FrontierScreen",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        hud.Context().HooksOf<FrontierHooks>().ToggleChat = [&hud] { hud.ToggleChat(); };
-       return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Feature<LegacyWorldMap>());
+       return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Sheet(),
+                                               hud.Feature<LegacyWorldMap>());
      }},
     // The frontier's navigation to the HUD's own captains sheet, whose action the command chrome holds.
     {"FrontierCaptains",
