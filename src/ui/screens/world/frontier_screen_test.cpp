@@ -370,6 +370,48 @@ TEST_F(FrontierScreenTest, TheCardFrameCarriesNavigationIconsAndTheCardsHelp) {
   EXPECT_FLOAT_EQ(gradient[1].b, 0.23f);
 }
 
+// A card is as high as it asks, but never so high that it covers the top chrome: at most the
+// chrome's height less 220, and that limit never below 240.
+TEST_F(FrontierScreenTest, ACardsHeightIsClampedToTheChrome) {
+  Start(true, true);
+  OpenWorld();
+  GameObject* card = Screen().FrontierCard();
+  GameObject* chrome = hud.hud->Sheets().Modal()->Find("FrontierChrome");
+  ASSERT_TRUE(card && chrome);
+  const float chromeHeight = chrome->GetComponent<Engine::UI::RectTransform>()->Rect().height;
+  ASSERT_GT(chromeHeight - 220, 240) << "the phone's screen leaves room above the floor";
+  const float limit = chromeHeight - 220;
+  for (const auto& [asked, shown] : {std::pair{300.0f, 300.0f}, std::pair{100.0f, 100.0f}, std::pair{2000.0f, limit}}) {
+    Screen().BeginFrontierCard(std::string("CARD"), asked);
+    const auto* rect = card->GetComponent<Engine::UI::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->OffsetMin().y, 119) << asked;
+    EXPECT_FLOAT_EQ(rect->OffsetMax().y - rect->OffsetMin().y, shown) << asked;
+    EXPECT_FLOAT_EQ(rect->OffsetMin().x, 8) << asked;
+    EXPECT_FLOAT_EQ(rect->OffsetMax().x, -8) << asked;
+  }
+}
+
+// Names and errors come from the server and other players: shown as they are, never as markup.
+TEST_F(FrontierScreenTest, ServerAndPlayerTextsAreShownWithoutMarkup) {
+  Start(true, true);
+  OpenWorld();
+  Core::TestWorldState state;
+  Core::TestColony& player = state.Colonies.emplace_back();
+  player.Id = "c-7";
+  player.Name = "<color=red>Ayla</color>";
+  Client().SetHomeState(state, "c-7");
+  Client().SetHomeError("<b>boom</b>");
+  Screen().RefreshFrontierChrome();
+  EXPECT_EQ(TextOf("FrontierChrome/WorldResources/WorldCommander/Commander"), "<color=red>Ayla</color>");
+  for (const char* path :
+       {"FrontierChrome/WorldResources/WorldCommander/Commander", "FrontierChrome/WorldConnection/Status",
+        "FrontierChrome/FrontierFleet/Caption", "FrontierChrome/FrontierTargetCard/CardHeader/CardTitle"}) {
+    GameObject* found = hud.hud->Sheets().Modal()->Find(path);
+    ASSERT_NE(found, nullptr) << path;
+    EXPECT_FALSE(found->GetComponent<Engine::UI::Text>()->SupportRichText()) << path;
+  }
+}
+
 TEST_F(FrontierScreenTest, TheMapButtonShowsOnlyBelowZoomFourteen) {
   Start(true, true);
   OpenWorld();
