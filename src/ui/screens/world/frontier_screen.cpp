@@ -624,12 +624,7 @@ void FrontierScreen::RefreshFrontierLiveMarkers() {
   WorldAtlasGraphic* view = AtlasView();
   if (!view || !view->FrontierPresentation()) return;
   SharedWorldClient& client = context.SharedWorld();
-  FrontierMarkerSource source;
-  source.state = client.HomeState() ? &*client.HomeState() : nullptr;
-  source.homeColonyId = client.HomeColonyId();
-  source.english = context.English();
-  source.clock = [&client] { return client.HomePreciseNow(); };
-  source.resourceTitle = [this](std::string_view id) { return context.ResourceTitle(id); };
+  const FrontierMarkerSource source = MarkerSource();
   FrontierTargets::AddHomeMarkers(view->Markers, source);
   FrontierTargets::RefreshFrontierSpawns(view->Markers, source);
   FrontierTargets::AddSalvageMarkers207(view->Markers, source.state,
@@ -639,6 +634,17 @@ void FrontierScreen::RefreshFrontierLiveMarkers() {
   RefreshFrontierChrome();
   // A copy: the card's refresh may open another card, which replaces it.
   if (const std::function<void()> live = context.Sheets().RefreshDetails()) context.Call("refreshDetails", live);
+}
+
+FrontierMarkerSource FrontierScreen::MarkerSource() const {
+  SharedWorldClient& client = context.SharedWorld();
+  FrontierMarkerSource source;
+  source.state = client.HomeState() ? &*client.HomeState() : nullptr;
+  source.homeColonyId = client.HomeColonyId();
+  source.english = context.English();
+  source.clock = [&client] { return client.HomePreciseNow(); };
+  source.resourceTitle = [this](std::string_view id) { return context.ResourceTitle(id); };
+  return source;
 }
 
 bool FrontierScreen::FrontierExpiryRefreshDue208() const {
@@ -870,6 +876,43 @@ void FrontierScreen::ShowFrontierLayers() {
                                    viewAt(FrontierChromeRules::LocalZoom), {}, LayersIconSize)
                              .GetGameObject(),
                          LayersButtonHeight);
+}
+
+void FrontierScreen::FocusWorld(const std::string& kind, int32_t id) {
+  WorldAtlasGraphic* view = AtlasView();
+  if (!view) view = legacy.AtlasView();
+  if (!view) return;
+  WorldAtlasGraphic::MarkerRef found;
+  for (const WorldAtlasGraphic::MarkerRef& marker : view->Markers)
+    if (marker && marker->Kind == kind && marker->Id == id) {
+      found = marker;
+      break;
+    }
+  if (!found) return;
+  view->Filter = "all";
+  view->Focus(found->Position.x, found->Position.y, FrontierChromeRules::SectorZoom);
+  if (view->FrontierPresentation()) {
+    SelectFrontierTarget(found);
+    return;
+  }
+  context.Call("SelectWorldTarget", context.HooksOf<FrontierHooks>().SelectWorldTarget, found->Tag);
+}
+
+void FrontierScreen::FocusFrontierPlayer() {
+  const SharedWorldClient& client = context.SharedWorld();
+  const Core::TestWorldState* state = client.HomeState() ? &*client.HomeState() : nullptr;
+  const Core::TestColony* player = FrontierTargets::FrontierPlayer(state, client.HomeColonyId());
+  if (!player) {
+    context.Call("ShowHomePanel", context.HooksOf<FrontierHooks>().ShowHomePanel);
+    return;
+  }
+  if (WorldAtlasGraphic* view = AtlasView()) {
+    FrontierMarkerSource source = MarkerSource();
+    FrontierTargets::AddHomeMarkers(view->Markers, source);
+    view->RefreshSelection208();
+    view->MarkMeshDirty();
+  }
+  FocusWorld("test-player", static_cast<int32_t>(player - state->Colonies.data()));
 }
 
 Engine::Rect FrontierScreen::FrontierNavigationRect() const {

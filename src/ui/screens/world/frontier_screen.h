@@ -25,6 +25,7 @@ class Text;
 namespace QuarnHalvane::UI {
 
 class HudContext;
+struct FrontierMarkerSource;
 class HudWidgets;
 class SheetWidgets;
 class LegacyWorldMap;
@@ -75,6 +76,11 @@ class FrontierScreen final : public HudFeature {
   int32_t DetailsRevision() const { return frontierDetailsRevision; }
   // The map layers card: which markers show, and the sector and close views.
   void ShowFrontierLayers();
+  // Looks at the first marker of the kind and id on whichever map is open, at zoom 6 with every
+  // layer shown, and opens what a tap on it opens; nothing when there is none.
+  void FocusWorld(const std::string& kind, int32_t id);
+  // The player's colony, freshly marked; without one the home panel.
+  void FocusFrontierPlayer();
 
   // The chrome's button: a panel with a tinting button, a caption and an optional symbol.
   Engine::UI::Button& MapButton(Engine::UI::RectTransform& parent, const std::string& id, const std::string& title,
@@ -91,6 +97,7 @@ class FrontierScreen final : public HudFeature {
   void BuildCard(Engine::UI::RectTransform& chrome);
   void BuildFrontierDrawerHandle(Engine::UI::RectTransform& chrome);
   Engine::Rect FrontierNavigationRect() const;
+  FrontierMarkerSource MarkerSource() const;
   bool ServerSession() const;
   void FocusPlayerOr(Engine::Vector2 fallback);
   void SettlementSiteCard(const std::string& siteId);

@@ -29,6 +29,7 @@
 #include "testing/scripted_web_transport.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/hooks/hud_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
@@ -517,6 +518,50 @@ TEST_F(FrontierScreenTest, TheLayersCardFiltersTheMapAndMovesTheView) {
   EXPECT_TRUE(view->Visible(*site));
   view->Filter = "all";
   EXPECT_FALSE(view->Visible(*site));
+}
+
+TEST_F(FrontierScreenTest, FocusWorldLooksAtAMarkerWithEveryLayerAndOpensWhatATapOpens) {
+  Start(true, true);
+  std::vector<std::string> targets;
+  int homePanels = 0;
+  Context().HooksOf<FrontierHooks>().SelectWorldTarget = [&targets](const std::string& tag) { targets.push_back(tag); };
+  Context().HooksOf<FrontierHooks>().ShowHomePanel = [&homePanels] { ++homePanels; };
+  OpenWorld();
+  WorldAtlasGraphic* view = Screen().AtlasView();
+  ASSERT_NE(view, nullptr);
+  Screen().FocusFrontierPlayer();
+  EXPECT_EQ(homePanels, 1) << "no document yet: the home panel";
+  EXPECT_TRUE(targets.empty());
+
+  Core::TestWorldState state;
+  Core::TestColony& bot = state.Colonies.emplace_back();
+  bot.Id = "bot-1";
+  bot.IsBot = true;
+  bot.X = 700;
+  bot.Y = 710;
+  Core::TestColony& player = state.Colonies.emplace_back();
+  player.Id = "c-7";
+  player.X = 120;
+  player.Y = 340;
+  Client().SetHomeState(state, "c-7");
+  view->Filter = "site";
+  view->Focus(300, 300, 20);
+  Screen().FocusFrontierPlayer();
+  EXPECT_EQ(targets, (std::vector<std::string>{"colony:c-7"})) << "its markers are made first";
+  EXPECT_EQ(view->Filter, "all");
+  EXPECT_FLOAT_EQ(view->Centre().x, 120);
+  EXPECT_FLOAT_EQ(view->Centre().y, 340);
+  EXPECT_FLOAT_EQ(view->Zoom(), 6);
+
+  Screen().FocusWorld("bot", 0);
+  EXPECT_EQ(targets.back(), "colony:bot-1");
+  EXPECT_FLOAT_EQ(view->Centre().x, 700);
+  EXPECT_FLOAT_EQ(view->Centre().y, 710);
+  Screen().FocusWorld("bot", 1);
+  Screen().FocusWorld("test-player", 0);
+  EXPECT_EQ(targets.size(), 2u) << "no marker of that kind and id: nothing";
+  EXPECT_FLOAT_EQ(view->Centre().x, 700);
+  EXPECT_EQ(homePanels, 1);
 }
 
 TEST_F(FrontierScreenTest, OpeningASheetEndsTheScreenAndItsRefreshesDrawNothing) {
