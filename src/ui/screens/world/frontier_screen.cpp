@@ -7,12 +7,14 @@
 #include "account/account_entry_gate.h"
 #include "colony_link/colony_world_link.h"
 #include "core/captain_presentation_catalog.h"
+#include "core/colony_hud_theme.h"
 #include "core/game_database.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/render/sprite_mesh.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
@@ -88,6 +90,7 @@ constexpr UiPlacement OwnerPlace{{0, 0}, {1, 1}, {39, 18}, {-3, -4}};
 constexpr UiPlacement WorldLabelPlace{{0, 0}, {1, 0}, {39, 4}, {-3, 18}};
 constexpr UiPlacement BalanceCaptionPlace{{0, 0}, {1, 0}, {0, 3}, {0, 21}};
 constexpr UiPlacement ResourceIconPlace{{0.5f, 1}, {0.5f, 1}, {-8, -22}, {8, -4}};
+constexpr UiPlacement ThemedIconPlace{{0.5f, 1}, {0.5f, 1}, {-9, -23}, {9, -3}};
 constexpr UiPlacement ReadoutPlace{{0, 1}, {1, 1}, {8, -83}, {-82, -56}};
 constexpr UiPlacement MapButtonPlace{{1, 1}, {1, 1}, {-73, -129}, {-8, -57}};
 constexpr UiPlacement MapCaptionPlace{{0, 0}, {1, 0}, {2, 1}, {-2, 16}};
@@ -369,6 +372,7 @@ void FrontierScreen::BuildFrontierChrome() {
   frontierOwner = &owner;
   Engine::UI::Text& world = HudWidgets::Label(commander, "WorldLabel", L("DÜNYA", "WORLD"), 9, Gold);
   WorldLabelPlace.ApplyTo(*world.GetRectTransform());
+  const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
   for (size_t i = 0; i < 4; ++i) {
     Engine::UI::Button& balance = MapButton(strip, std::string("WorldBalance_") + Resources[i], "",
                                             slot("ShowFrontierStock", frontier.ShowFrontierStock), {}, 20);
@@ -381,11 +385,19 @@ void FrontierScreen::BuildFrontierChrome() {
       frontierBalances[i] = caption;
     }
     RectTransform& iconRect = UiBuilder::Create("ResourceIcon", *balance.GetRectTransform());
-    auto* glyph = iconRect.GetGameObject().AddComponent<ResourceSymbol>();
-    glyph->SetWater(std::string_view(Resources[i]) == "Water");
-    glyph->SetColor(WorldTexts::ResourceColor(Resources[i]));
-    glyph->SetRaycastTarget(false);
-    ResourceIconPlace.ApplyTo(iconRect);
+    if (std::shared_ptr<const Engine::Sprite> sprite = theme ? theme->Get(Resources[i]) : nullptr) {
+      auto* image = iconRect.GetGameObject().AddComponent<Engine::UI::Image>();
+      image->SetSprite(std::move(sprite));
+      image->SetPreserveAspect(true);
+      image->SetRaycastTarget(false);
+      ThemedIconPlace.ApplyTo(iconRect);
+    } else {
+      auto* glyph = iconRect.GetGameObject().AddComponent<ResourceSymbol>();
+      glyph->SetWater(std::string_view(Resources[i]) == "Water");
+      glyph->SetColor(WorldTexts::ResourceColor(Resources[i]));
+      glyph->SetRaycastTarget(false);
+      ResourceIconPlace.ApplyTo(iconRect);
+    }
   }
 
   Engine::UI::Button& readout = MapButton(chrome, "FrontierCoordinates", "",

@@ -9,6 +9,7 @@
 #include "account/account_entry_gate.h"
 #include "colony_link/colony_world_link.h"
 #include "core/captain_presentation_catalog.h"
+#include "core/colony_hud_theme.h"
 #include "core/game_database.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
@@ -35,6 +36,7 @@
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/shared_world/shared_world_test_support.h"
+#include "ui/kit/hud_symbol.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/screens/world/legacy_world_map.h"
@@ -298,8 +300,9 @@ TEST_F(FrontierScreenTest, ALinkedColonyShowsItsOwnStockAndBusySlots) {
   }
 }
 
-TEST_F(FrontierScreenTest, TheCommanderPortraitIsACutOfTheCaptainsPictureWhenTheDataHasOne) {
-  // The shipped data's pictures load only with a renderer: no portrait, the name alone.
+// The commander's portrait is a cut of the captain's picture, and the resource icons are the
+// theme's, when the data has them; the shipped data's pictures load only with a renderer.
+TEST_F(FrontierScreenTest, ThePortraitAndResourceIconsComeFromTheDataWhenItHasThem) {
   Start(true, true);
   OpenWorld();
   GameObject* commander = hud.hud->Sheets().Modal()->Find("FrontierChrome/WorldResources/WorldCommander");
@@ -318,6 +321,9 @@ TEST_F(FrontierScreenTest, TheCommanderPortraitIsACutOfTheCaptainsPictureWhenThe
   face.portrait = sprite;
   catalogue->entries.push_back(face);
   database->SetCaptainPresentation(std::move(catalogue));
+  auto theme = std::make_unique<Core::ColonyHudTheme>();
+  theme->icons.push_back({"Metal", sprite});
+  database->SetColonyHudTheme(std::move(theme));
   Start(true, true, database);
   OpenWorld();
   ASSERT_TRUE(Screen().FrontierFullscreen());
@@ -331,6 +337,14 @@ TEST_F(FrontierScreenTest, TheCommanderPortraitIsACutOfTheCaptainsPictureWhenThe
   EXPECT_FLOAT_EQ(image->UvRect().width, 0.66f);
   EXPECT_FLOAT_EQ(image->UvRect().height, 0.44f);
   EXPECT_FALSE(image->RaycastTarget()) << "a tap reaches the commander button";
+  GameObject* strip = hud.hud->Sheets().Modal()->Find("FrontierChrome/WorldResources");
+  ASSERT_NE(strip, nullptr);
+  GameObject* metal = strip->Find("WorldBalance_Metal/ResourceIcon");
+  GameObject* ionex = strip->Find("WorldBalance_Ionex/ResourceIcon");
+  ASSERT_TRUE(metal && ionex);
+  ASSERT_NE(metal->GetComponent<Engine::UI::Image>(), nullptr) << "the theme's sprite";
+  EXPECT_TRUE(metal->GetComponent<Engine::UI::Image>()->PreserveAspect());
+  EXPECT_NE(ionex->GetComponent<ResourceSymbol>(), nullptr) << "else the drawn glyph";
 }
 
 // The card's frame: the back and close icons, and an Info control shown only while the open
