@@ -2,9 +2,12 @@
 // screen: opening it, and the chrome refresh the HUD runs four times a second.
 #include <benchmark/benchmark.h>
 
+#include "colony_link/colony_world_link.h"
+#include "core/save/test_world_state.h"
 #include "engine/core/game_object.h"
 #include "hud_over_session.h"
 #include "server/arena_credential_store.h"
+#include "session/game_session.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/scripted_web_transport.h"
 #include "ui/hud/colony_hud.h"
@@ -62,5 +65,23 @@ void BM_RefreshFrontierChrome(benchmark::State& state) {
   for (auto _ : state) hud.Screen().RefreshFrontierChrome();
 }
 BENCHMARK(BM_RefreshFrontierChrome)->Unit(benchmark::kMicrosecond);
+
+// The same with a document whose player's colony is linked to this save, so the strip reads the
+// colony's stock and the fleet caption counts its slots. Goal: under 20 µs.
+void BM_RefreshFrontierChromeLinked(benchmark::State& state) {
+  SignedInHud hud;
+  hud.Open();
+  hud.base.frames.Step(0.05);
+  const QuarnHalvane::ColonyLink::ColonyWorldLink* link = hud.base.session->ColonyLink();
+  if (!hud.Screen().FrontierFullscreen() || !link) state.SkipWithError("the frontier did not open");
+  QuarnHalvane::Core::TestWorldState world;
+  QuarnHalvane::Core::TestColony& player = world.Colonies.emplace_back();
+  player.Id = "p-1";
+  player.Name = "Ayla";
+  player.LinkedProfile = link ? link->State().Profile : std::string();
+  hud.base.hud->SharedWorld().SetHomeState(world, "p-1");
+  for (auto _ : state) hud.Screen().RefreshFrontierChrome();
+}
+BENCHMARK(BM_RefreshFrontierChromeLinked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

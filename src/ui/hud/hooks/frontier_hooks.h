@@ -52,6 +52,8 @@ struct FrontierHooks {
   std::function<void(int32_t colonyIndex)> DrawHomeColony;
   // The settlement management panel.
   std::function<void()> OpenSettlementPanel;
+  // The map's navigation: the HUD's captains sheet.
+  std::function<void()> OpenCaptains;
 };
 
 }  // namespace QuarnHalvane::UI

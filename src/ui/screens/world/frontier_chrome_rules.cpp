@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"
@@ -78,6 +79,17 @@ std::string FrontierChromeRules::ConnectionLine(const std::optional<std::string>
   if (!hasDocument) return {};
   return std::string(worldName) + " · " +
          (warEnabled ? Pick(english, "Savaş açık", "War enabled") : Pick(english, "Savaş kapalı", "War disabled"));
+}
+
+bool FrontierChromeRules::ColonyLinked(const Core::TestColony* player, std::string_view linkProfile) {
+  return player && player->LinkedProfile && !linkProfile.empty() && *player->LinkedProfile == linkProfile;
+}
+
+int32_t FrontierChromeRules::BusyMarchSlots(std::span<const Core::FleetSlotSaveData> slots) {
+  int32_t busy = 0;
+  for (const Core::FleetSlotSaveData& slot : slots)
+    if (static_cast<int32_t>(slot.State) > static_cast<int32_t>(Core::FleetSlotState::Allocated)) ++busy;
+  return busy;
 }
 
 std::string FrontierChromeRules::FleetCaption(std::optional<int32_t> linkedBusySlots, const Core::TestColony* player,

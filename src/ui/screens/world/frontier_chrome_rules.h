@@ -9,6 +9,7 @@
 #include "engine/math/math_types.h"
 
 namespace QuarnHalvane::Core {
+struct FleetSlotSaveData;
 struct FrontierSpawn;
 struct TestColony;
 struct TestWorldState;
@@ -47,6 +48,11 @@ struct FrontierPoll {
 struct FrontierChromeRules {
   static constexpr float MiniMapZoom = 14;
   static constexpr float FocusZoom = 22;
+  // The layers card: colony sites show from zoom 7, so choosing them below it looks at zoom 12.
+  static constexpr float SitesZoom = 7;
+  static constexpr float SitesFocusZoom = 12;
+  static constexpr float SectorZoom = 6;
+  static constexpr float LocalZoom = 17;
   static constexpr double ExpiryPollSpacing = 5;
   static constexpr double ErrorPollSpacing = 30;
   static constexpr int64_t EmptiedResourceIdle = 120;
@@ -69,6 +75,12 @@ struct FrontierChromeRules {
   // The failure badge while an error shows, else the world's name and war state with a document.
   static std::string ConnectionLine(const std::optional<std::string>& badge, bool hasDocument,
                                     std::string_view worldName, bool warEnabled, bool english);
+  // The shared world's colony of the player speaks for this colony save: its linked profile is
+  // the local link's. An empty profile links nothing.
+  static bool ColonyLinked(const Core::TestColony* player, std::string_view linkProfile);
+  // March slots out on a mission: past Allocated (outbound, at the target, returning, unloading,
+  // in the shared world).
+  static int32_t BusyMarchSlots(std::span<const Core::FleetSlotSaveData> slots);
   // "Fleet · n / 5" while linked, else the player's march caption, else "Fleet · Ready".
   static std::string FleetCaption(std::optional<int32_t> linkedBusySlots, const Core::TestColony* player, bool english);
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
 #include "engine/text/culture.h"
 #include "frontier/frontier_layout.h"
@@ -208,6 +209,40 @@ TEST(FrontierChromeRulesTest, ChromeTextsOfAPlayer) {
   player.March->Phase = "gathering";
   EXPECT_EQ(FrontierChromeRules::FleetCaption(std::nullopt, &player, true), "Gathering resources");
   EXPECT_EQ(FrontierChromeRules::FleetCaption(2, &player, true), "Fleet · 2 / 5") << "linked counts the slots";
+}
+
+TEST(FrontierChromeRulesTest, ALinkNeedsTheSameNonEmptyProfile) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> linkedProfile;
+    const char* local;
+    bool linked;
+  };
+  const Case cases[] = {
+      {"the same profile", "5f0c", "5f0c", true},
+      {"another colony save", "5f0c", "77aa", false},
+      {"a colony without one", std::nullopt, "5f0c", false},
+      {"both empty link nothing", "", "", false},
+      {"an empty local profile", "5f0c", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestColony player;
+    player.LinkedProfile = c.linkedProfile;
+    EXPECT_EQ(FrontierChromeRules::ColonyLinked(&player, c.local), c.linked);
+  }
+  EXPECT_FALSE(FrontierChromeRules::ColonyLinked(nullptr, "5f0c")) << "no frontier player";
+}
+
+TEST(FrontierChromeRulesTest, BusySlotsAreThosePastAllocated) {
+  using State = Core::FleetSlotState;
+  std::vector<Core::FleetSlotSaveData> slots(7);
+  const State states[] = {State::Empty,     State::Allocated, State::Outbound,   State::AtTarget,
+                          State::Returning, State::Unloading, State::SharedWorld};
+  for (size_t i = 0; i < slots.size(); ++i) slots[i].State = states[i];
+  EXPECT_EQ(FrontierChromeRules::BusyMarchSlots(slots), 5);
+  EXPECT_EQ(FrontierChromeRules::BusyMarchSlots(std::span(slots).first(2)), 0);
+  EXPECT_EQ(FrontierChromeRules::BusyMarchSlots({}), 0);
 }
 
 }  // namespace

@@ -4,16 +4,23 @@
 #include <cmath>
 #include <utility>
 
+#include "account/account_entry_gate.h"
 #include "colony_link/colony_world_link.h"
+#include "core/captain_presentation_catalog.h"
+#include "core/colony_hud_theme.h"
+#include "core/game_database.h"
+#include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/render/sprite_mesh.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -37,9 +44,13 @@
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/widgets/hud_widgets.h"
+#include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/quarn_button_visual.h"
+#include "ui/kit/quarn_navigation_art.h"
+#include "ui/kit/quarn_shortcut_plate.h"
+#include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
 #include "ui/screens/world/frontier_chrome_rules.h"
@@ -64,16 +75,23 @@ constexpr Color ConnectionColour{0.02f, 0.07f, 0.09f, 0.76f};
 constexpr Color BackFace{0.36f, 0.24f, 0.07f, 1};
 constexpr Color CloseFace{0.38f, 0.075f, 0.1f, 1};
 constexpr const char* Resources[] = {"Metal", "Ionex", "Water", "EnergyCrystal"};
+constexpr Color MapGradientLow{0.025f, 0.07f, 0.105f, 1};
+constexpr Color MapGradientHigh{0.075f, 0.17f, 0.23f, 1};
+// The commander's face: the captain whose portrait stands for the player, and the part of it shown.
+constexpr const char* PortraitCaptain = "CAP_B01";
+constexpr Engine::Rect PortraitCrop{0.16f, 0.46f, 0.66f, 0.44f};
 constexpr float BottomBar = 112;
 constexpr float TopChrome = 109;
 
 // The chrome on the 390-wide reference canvas: anchors, then the lower-left and upper-right offsets.
 constexpr UiPlacement StripPlace{{0, 1}, {1, 1}, {8, -51}, {-8, -5}};
 constexpr UiPlacement CommanderPlace{{0, 0}, {0.32f, 1}, {0, 0}, {0, 0}};
+constexpr UiPlacement PortraitPlace{{0, 0}, {0, 1}, {4, 5}, {34, -5}};
 constexpr UiPlacement OwnerPlace{{0, 0}, {1, 1}, {39, 18}, {-3, -4}};
 constexpr UiPlacement WorldLabelPlace{{0, 0}, {1, 0}, {39, 4}, {-3, 18}};
 constexpr UiPlacement BalanceCaptionPlace{{0, 0}, {1, 0}, {0, 3}, {0, 21}};
 constexpr UiPlacement ResourceIconPlace{{0.5f, 1}, {0.5f, 1}, {-8, -22}, {8, -4}};
+constexpr UiPlacement ThemedIconPlace{{0.5f, 1}, {0.5f, 1}, {-9, -23}, {9, -3}};
 constexpr UiPlacement ReadoutPlace{{0, 1}, {1, 1}, {8, -83}, {-82, -56}};
 constexpr UiPlacement MapButtonPlace{{1, 1}, {1, 1}, {-73, -129}, {-8, -57}};
 constexpr UiPlacement MapCaptionPlace{{0, 0}, {1, 0}, {2, 1}, {-2, 16}};
@@ -93,6 +111,9 @@ constexpr UiPlacement CardHeaderPlace{{0, 1}, {1, 1}, {6, -48}, {-6, -4}};
 constexpr UiPlacement BackPlace{{0, 0}, {0, 1}, {0, 0}, {44, 0}};
 constexpr UiPlacement ClosePlace{{1, 0}, {1, 1}, {-44, 0}, {0, 0}};
 constexpr UiPlacement CardTitlePlace{{0, 0}, {1, 1}, {49, 0}, {-96, 0}};
+constexpr UiPlacement CardInfoPlace{{1, 0}, {1, 1}, {-92, 0}, {-48, 0}};
+constexpr int CardTitleMinSize = 11;
+constexpr int CardTitleMaxSize = 16;
 constexpr UiPlacement CardViewportPlace{{0, 0}, {1, 1}, {12, 10}, {-12, -54}};
 // The icon of a button with a symbol, and its caption moved to the foot, for large and small icons.
 constexpr UiPlacement LargeCaptionPlace{{0, 0}, {1, 0}, {2, 2}, {-2, 15}};
@@ -115,6 +136,12 @@ constexpr UiInsets CardInsets{8, 119, 8, 0};
 constexpr float MiniMapCardHeight = 420;
 constexpr float MiniMapSide = 300;
 constexpr float MiniMapHintHeight = 22;
+constexpr float LayersCardHeight = 244;
+constexpr float SiteHeroHeight = 98;
+constexpr float LayersRowHeight = 48;
+constexpr float LayersSpacing = 6;
+constexpr float LayersButtonHeight = 44;
+constexpr float LayersIconSize = 20;
 
 // Shifts a row cell's anchors along x by `by` of the parent's width.
 UiPlacement Along(UiPlacement place, float by) {
@@ -130,25 +157,25 @@ Engine::UI::Text* CaptionText(Engine::UI::Button& button) {
 
 }  // namespace
 
-FrontierScreen::FrontierScreen(HudContext& context, HudWidgets& widgets, LegacyWorldMap& legacy)
-    : context(context), widgets(widgets), legacy(legacy) {
+FrontierScreen::FrontierScreen(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, LegacyWorldMap& legacy)
+    : context(context), widgets(widgets), sheet(sheet), legacy(legacy) {
   context.HooksOf<ReopenHooks>().ShowWorldMap = [this] { ShowWorldMap(); };
-  SheetHostHooks& sheet = context.HooksOf<SheetHostHooks>();
-  sheet.FrontierFullscreen = [this] { return FrontierFullscreen(); };
-  sheet.FrontierCard = [this] { return FrontierFullscreen() ? FrontierCard() : nullptr; };
-  sheet.MapButton = [this](RectTransform& parent, const std::string& id, const std::string& title,
-                           const std::function<void()>& action, float iconSize) -> Engine::UI::Button* {
+  SheetHostHooks& host = context.HooksOf<SheetHostHooks>();
+  host.FrontierFullscreen = [this] { return FrontierFullscreen(); };
+  host.FrontierCard = [this] { return FrontierFullscreen() ? FrontierCard() : nullptr; };
+  host.MapButton = [this](RectTransform& parent, const std::string& id, const std::string& title,
+                          const std::function<void()>& action, float iconSize) -> Engine::UI::Button* {
     if (!FrontierFullscreen()) return nullptr;
     return &MapButton(parent, id, title, action, {}, iconSize);
   };
   // Whichever map is open answers: the frontier's view, else the local map's.
-  sheet.AtlasView = [this]() -> std::optional<WorldMapFocus> {
+  host.AtlasView = [this]() -> std::optional<WorldMapFocus> {
     const WorldAtlasGraphic* view = AtlasView();
     if (!view) view = this->legacy.AtlasView();
     if (!view) return std::nullopt;
     return WorldMapFocus{view->Centre(), view->Zoom()};
   };
-  sheet.FocusWorldMap = [this](WorldMapFocus focus) {
+  host.FocusWorldMap = [this](WorldMapFocus focus) {
     if (WorldAtlasGraphic* view = AtlasView()) {
       frontierInitialFocus = false;
       view->Focus(focus.centre.x, focus.centre.y, focus.zoom);
@@ -331,11 +358,24 @@ void FrontierScreen::BuildFrontierChrome() {
   }
   RectTransform& commander = *MapButton(strip, "WorldCommander", "", profile, {}, 20).GetRectTransform();
   CommanderPlace.ApplyTo(commander);
+  const Session::GameSession* session = context.Session();
+  const Core::GameDatabase* database = session ? session->Database() : nullptr;
+  const Core::CaptainPresentationCatalog* captains = database ? database->CaptainPresentation() : nullptr;
+  const Core::CaptainPresentationCatalog::Entry* face = captains ? captains->Get(PortraitCaptain) : nullptr;
+  if (face && face->portrait && face->portrait->textureSize.x > 0) {
+    RectTransform& portraitRect = UiBuilder::Create("CommanderPortrait", commander);
+    PortraitPlace.ApplyTo(portraitRect);
+    auto* portrait = portraitRect.GetGameObject().AddComponent<Engine::UI::RawImage>();
+    portrait->SetTexture(face->portrait->texture, face->portrait->textureSize);
+    portrait->SetUvRect(PortraitCrop);
+    portrait->SetRaycastTarget(false);
+  }
   Engine::UI::Text& owner = HudWidgets::Label(commander, "Commander", L("Komutan", "Commander"), 11, Ink);
   OwnerPlace.ApplyTo(*owner.GetRectTransform());
   frontierOwner = &owner;
   Engine::UI::Text& world = HudWidgets::Label(commander, "WorldLabel", L("DÜNYA", "WORLD"), 9, Gold);
   WorldLabelPlace.ApplyTo(*world.GetRectTransform());
+  const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
   for (size_t i = 0; i < 4; ++i) {
     Engine::UI::Button& balance = MapButton(strip, std::string("WorldBalance_") + Resources[i], "",
                                             slot("ShowFrontierStock", frontier.ShowFrontierStock), {}, 20);
@@ -348,11 +388,19 @@ void FrontierScreen::BuildFrontierChrome() {
       frontierBalances[i] = caption;
     }
     RectTransform& iconRect = UiBuilder::Create("ResourceIcon", *balance.GetRectTransform());
-    auto* glyph = iconRect.GetGameObject().AddComponent<ResourceSymbol>();
-    glyph->SetWater(std::string_view(Resources[i]) == "Water");
-    glyph->SetColor(WorldTexts::ResourceColor(Resources[i]));
-    glyph->SetRaycastTarget(false);
-    ResourceIconPlace.ApplyTo(iconRect);
+    if (std::shared_ptr<const Engine::Sprite> sprite = theme ? theme->Get(Resources[i]) : nullptr) {
+      auto* image = iconRect.GetGameObject().AddComponent<Engine::UI::Image>();
+      image->SetSprite(std::move(sprite));
+      image->SetPreserveAspect(true);
+      image->SetRaycastTarget(false);
+      ThemedIconPlace.ApplyTo(iconRect);
+    } else {
+      auto* glyph = iconRect.GetGameObject().AddComponent<ResourceSymbol>();
+      glyph->SetWater(std::string_view(Resources[i]) == "Water");
+      glyph->SetColor(WorldTexts::ResourceColor(Resources[i]));
+      glyph->SetRaycastTarget(false);
+      ResourceIconPlace.ApplyTo(iconRect);
+    }
   }
 
   Engine::UI::Button& readout = MapButton(chrome, "FrontierCoordinates", "",
@@ -367,6 +415,11 @@ void FrontierScreen::BuildFrontierChrome() {
       chrome, "FrontierOverview", L("HARİTA", "MAP"), [this] { ShowMiniMapCard(); }, {}, 20);
   RectTransform& mapRect = *mapButton.GetRectTransform();
   MapButtonPlace.ApplyTo(mapRect);
+  // A fixed night-sky gradient rather than the one the skin derives from the face colour.
+  Engine::GameObject& mapFace = mapButton.GetGameObject();
+  LumoraSurface* surface = mapFace.GetComponent<LumoraSurface>();
+  if (!surface) surface = mapFace.AddComponent<LumoraSurface>();
+  surface->SetPalette(MapGradientLow, MapGradientHigh);
   if (Engine::UI::Text* caption = CaptionText(mapButton)) {
     MapCaptionPlace.ApplyTo(*caption->GetRectTransform());
     caption->SetFontSize(9);
@@ -435,7 +488,7 @@ void FrontierScreen::BuildFrontierChrome() {
     std::function<void()> action;
   };
   const Nav nav[] = {
-      {"Kaptanlar", "Captains", "captains", fromWorld("OpenCaptainHall", context.HooksOf<MenuHooks>().OpenCaptainHall)},
+      {"Kaptanlar", "Captains", "captains", fromWorld("OpenCaptains", context.HooksOf<FrontierHooks>().OpenCaptains)},
       {"Filo", "Fleet", "fleet", fromWorld("OpenFleets", context.HooksOf<BuildingRouteHooks>().OpenFleets)},
       {"Birlik", "Alliance", "alliance", fromWorld("DrawAlliance", context.HooksOf<MenuHooks>().DrawAlliance)},
       {"Koloni", "Colony", "home", [this] { context.Sheets().CloseSheet(); }},
@@ -454,15 +507,15 @@ void FrontierScreen::BuildFrontierDrawerHandle(RectTransform& chrome) {
   Engine::UI::Image& handle = UiBuilder::Panel("FrontierDrawer", chrome, {0, 0, 0, 0});
   DrawerPlace.ApplyTo(*handle.GetRectTransform());
   auto* button = handle.GetGameObject().AddComponent<Engine::UI::Button>();
-  RectTransform& plate = *UiBuilder::Panel("EdgePlate", *handle.GetRectTransform(), MapSurface).GetRectTransform();
+  RectTransform& plate = UiBuilder::Create("EdgePlate", *handle.GetRectTransform());
+  plate.GetGameObject().AddComponent<QuarnShortcutPlate>();
   EdgePlatePlace.ApplyTo(plate);
   RectTransform& arrowRect = UiBuilder::Create("OpenArrow", *handle.GetRectTransform());
   OpenArrowPlace.ApplyTo(arrowRect);
-  auto* arrow = arrowRect.GetGameObject().AddComponent<HudSymbol>();
-  arrow->SetSymbol("back");
-  arrow->SetColor(Gold);
-  arrowRect.SetLocalScale(1);
-  button->SetTargetGraphic(arrow);
+  QuarnNavigationArt& arrow = QuarnNavigationArt::Add(arrowRect.GetGameObject(), QuarnNavigationArt::Kind::Back);
+  // The back chevron turned about its centre: it points out of the edge, towards the drawer.
+  arrowRect.SetLocalScale(-1);
+  button->SetTargetGraphic(&arrow.Picture());
   button->SetTransition(Engine::UI::Transition::ColorTint);
   Engine::UI::ColorBlock colors = button->Colors();
   colors.pressedColor = {0.6f, 0.75f, 0.85f, 1};
@@ -495,10 +548,25 @@ void FrontierScreen::BuildCard(RectTransform& chrome) {
   close.AddListener([this] { FrontierOverview(); });
   ClosePlace.ApplyTo(*close.GetRectTransform());
   if (Engine::UI::Text* caption = CaptionText(close)) caption->SetText("X");
+  QuarnWindowNavigation::Style(back, QuarnNavigationArt::Kind::Back);
+  QuarnWindowNavigation::Style(close, QuarnNavigationArt::Kind::Close);
   Engine::UI::Text& title = HudWidgets::Label(header, "CardTitle", english ? "TARGET" : "HEDEF", 16, Gold);
   title.SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+  title.SetResizeTextForBestFit(true);
+  title.SetResizeTextMinSize(CardTitleMinSize);
+  title.SetResizeTextMaxSize(CardTitleMaxSize);
   CardTitlePlace.ApplyTo(*title.GetRectTransform());
   frontierCardTitle = &title;
+  // The card's help notes, listed by its Info control; each card adds its own.
+  auto* help = card.GetGameObject().AddComponent<QuarnWindowHelp>();
+  Engine::Handle<QuarnWindowHelp> helpHandle(help);
+  Engine::UI::Button& info =
+      QuarnWindowNavigation::Control(header, "Info", QuarnNavigationArt::Kind::Info, [helpHandle] {
+        if (QuarnWindowHelp* shown = helpHandle.Get()) shown->Show();
+      });
+  CardInfoPlace.ApplyTo(*info.GetRectTransform());
+  help->Configure(&info, &title, [this] { FrontierOverview(); });
+  cardHelp = help;
 
   Engine::UI::Image& viewport = UiBuilder::Panel("Viewport", cardRect, {0, 0, 0, 0});
   CardViewportPlace.ApplyTo(*viewport.GetRectTransform());
@@ -529,13 +597,24 @@ void FrontierScreen::RefreshFrontierChrome() {
   const Core::TestWorldState* state = client.HomeState() ? &*client.HomeState() : nullptr;
   const Core::TestColony* player = FrontierTargets::FrontierPlayer(state, client.HomeColonyId());
   Write(frontierOwner.Get(), FrontierChromeRules::CommanderName(player, english));
-  for (size_t i = 0; i < 4; ++i) Write(frontierBalances[i].Get(), FrontierChromeRules::Balance(player, Resources[i]));
+  // Linked, the colony's own stock and slots are the truth; the document's copy lags a poll behind.
+  const Session::GameSession* session = context.Session();
+  const ColonyLink::ColonyWorldLink* link = session ? session->ColonyLink() : nullptr;
+  const bool linked = link && FrontierChromeRules::ColonyLinked(player, link->State().Profile);
+  for (size_t i = 0; i < 4; ++i)
+    Write(frontierBalances[i].Get(), linked ? HudContext::Compact(context.ResourceAmount(Resources[i]))
+                                            : FrontierChromeRules::Balance(player, Resources[i]));
   std::optional<std::string> badge;
   if (client.HomeError()) badge = FrontierFailureBadge208();
   Write(frontierNetwork.Get(),
         FrontierChromeRules::ConnectionLine(badge, state != nullptr, state ? client.HomeWorldName() : std::string(),
                                             state && state->WarEnabled, english));
-  Write(frontierMarch.Get(), FrontierChromeRules::FleetCaption(std::nullopt, player, english));
+  std::optional<int32_t> busySlots;
+  if (linked) {
+    const Core::FleetSaveData* fleet = session->Fleet();
+    busySlots = fleet ? FrontierChromeRules::BusyMarchSlots(fleet->Slots) : 0;
+  }
+  Write(frontierMarch.Get(), FrontierChromeRules::FleetCaption(busySlots, player, english));
   Write(chatChannel.Get(), context.AllianceChat() ? (english ? "Alliance" : "Birlik") : (english ? "World" : "Dünya"));
   Write(chatPreview.Get(), context.Call("ChatPreview", context.HooksOf<RefreshHooks>().ChatPreview));
   if (frontierInitialFocus && player) {
@@ -560,12 +639,7 @@ void FrontierScreen::RefreshFrontierLiveMarkers() {
   WorldAtlasGraphic* view = AtlasView();
   if (!view || !view->FrontierPresentation()) return;
   SharedWorldClient& client = context.SharedWorld();
-  FrontierMarkerSource source;
-  source.state = client.HomeState() ? &*client.HomeState() : nullptr;
-  source.homeColonyId = client.HomeColonyId();
-  source.english = context.English();
-  source.clock = [&client] { return client.HomePreciseNow(); };
-  source.resourceTitle = [this](std::string_view id) { return context.ResourceTitle(id); };
+  const FrontierMarkerSource source = MarkerSource();
   FrontierTargets::AddHomeMarkers(view->Markers, source);
   FrontierTargets::RefreshFrontierSpawns(view->Markers, source);
   FrontierTargets::AddSalvageMarkers207(view->Markers, source.state,
@@ -575,6 +649,17 @@ void FrontierScreen::RefreshFrontierLiveMarkers() {
   RefreshFrontierChrome();
   // A copy: the card's refresh may open another card, which replaces it.
   if (const std::function<void()> live = context.Sheets().RefreshDetails()) context.Call("refreshDetails", live);
+}
+
+FrontierMarkerSource FrontierScreen::MarkerSource() const {
+  SharedWorldClient& client = context.SharedWorld();
+  FrontierMarkerSource source;
+  source.state = client.HomeState() ? &*client.HomeState() : nullptr;
+  source.homeColonyId = client.HomeColonyId();
+  source.english = context.English();
+  source.clock = [&client] { return client.HomePreciseNow(); };
+  source.resourceTitle = [this](std::string_view id) { return context.ResourceTitle(id); };
+  return source;
 }
 
 bool FrontierScreen::FrontierExpiryRefreshDue208() const {
@@ -594,6 +679,8 @@ void FrontierScreen::PollFrontier() {
   inputs.homeBusy = context.Busy().homeBusy;
   inputs.dispatchPreparing = context.Busy().dispatchPreparing;
   inputs.pvpSyncBusy = context.Busy().pvpSyncBusy;
+  // The HUD's refresh already waits under the gate; the opening's own poll must too.
+  inputs.entryGateHolds = Account::AccountEntryGate::Blocking();
   inputs.operatorMode = client.HomeAdminEnabled();
   inputs.playerReady = client.HomePlayerReady();
   inputs.now = Engine::Runtime::Current().Time().UnscaledTime();
@@ -667,6 +754,7 @@ void FrontierScreen::BeginFrontierCard(const std::optional<std::string>& title, 
   if (!card || !chrome) return;
   card->SetActive(true);
   Write(frontierCardTitle.Get(), title.value_or(context.L("HEDEF", "TARGET")));
+  if (QuarnWindowHelp* help = cardHelp.Get()) help->Clear();
   SetFrontierBack([this] { FrontierOverview(); });
   const float chromeHeight = chrome->Rect().height;
   const float shown = std::min(height, std::max(240.0f, chromeHeight - 220));
@@ -706,20 +794,13 @@ void FrontierScreen::SettlementSiteCard(const std::string& siteId) {
   if (!rows) return;
   const bool english = context.English();
   const int32_t ring = Frontier::FrontierLayout::RingOf(Frontier::FrontierLayout::SectorAt(site->X, site->Y));
-  Engine::UI::Text& ringText = HudWidgets::Label(
-      *rows, "StrategicTarget", std::string(Frontier::FrontierLayout::RingName(ring, english)), 13, Gold);
-  UiBuilder::FixedHeight(ringText.GetGameObject(), 24);
-  Engine::UI::Text& where = HudWidgets::Label(*rows, "StrategicLocation",
-                                              "X " + Engine::FormatNumber(static_cast<double>(site->X), "0.#") +
-                                                  "   Y " + Engine::FormatNumber(static_cast<double>(site->Y), "0.#"),
-                                              13, Ink);
-  UiBuilder::FixedHeight(where.GetGameObject(), 24);
-  Engine::UI::Text& notice =
-      HudWidgets::Label(*rows, "Notice",
-                        context.L("Sömürge alanı · Bağlı sektör ve kuruluş şartları gerekir.",
-                                  "Colony site · Requires a connected sector and founding conditions."),
-                        12, Ink);
-  UiBuilder::FixedHeight(notice.GetGameObject(), 36);
+  sheet.HeroCard("StrategicTarget", name, std::string(Frontier::FrontierLayout::RingName(ring, english)),
+                 Engine::NoTexture, "home", SiteHeroHeight);
+  sheet.StatCards("StrategicLocation", {"X", "Y"},
+                  {Engine::FormatNumber(static_cast<double>(site->X), "0.#"),
+                   Engine::FormatNumber(static_cast<double>(site->Y), "0.#")});
+  sheet.Notice(context.L("Sömürge alanı · Bağlı sektör ve kuruluş şartları gerekir.",
+                         "Colony site · Requires a connected sector and founding conditions."));
   const FrontierHooks& hooks = context.HooksOf<FrontierHooks>();
   std::function<void()> ark;
   if (hooks.ShowArkDispatch207)
@@ -736,20 +817,14 @@ void FrontierScreen::SettlementSiteCard(const std::string& siteId) {
       MapButton(*rows, "FrontierTargetInfo", context.L("Birlik kuralları · i", "Alliance rules · i"), rules, {}, 20)
           .GetGameObject(),
       44);
-  UiBuilder::FixedHeight(MapButton(
-                             *rows, "FrontierFocus", context.L("YAKINDAN GÖR", "VIEW CLOSE UP"),
-                             [this, at] {
-                               WorldAtlasGraphic* view = AtlasView();
-                               Engine::GameObject* card = frontierCard.Get();
-                               if (!view) return;
-                               std::optional<float> top;
-                               if (card && card->ActiveSelf()) top = card->GetComponent<RectTransform>()->OffsetMax().y;
-                               FrontierTargets::AimFrontierTarget(*view, at.x, at.y, FrontierChromeRules::FocusZoom,
-                                                                  top);
-                             },
-                             {}, 20)
-                             .GetGameObject(),
-                         44);
+  sheet.CardFooter("FrontierFocus", context.L("YAKINDAN GÖR", "VIEW CLOSE UP"), [this, at] {
+    WorldAtlasGraphic* view = AtlasView();
+    Engine::GameObject* card = frontierCard.Get();
+    if (!view) return;
+    std::optional<float> top;
+    if (card && card->ActiveSelf()) top = card->GetComponent<RectTransform>()->OffsetMax().y;
+    FrontierTargets::AimFrontierTarget(*view, at.x, at.y, FrontierChromeRules::FocusZoom, top);
+  });
 }
 
 void FrontierScreen::ShowMiniMapCard() {
@@ -772,6 +847,102 @@ void FrontierScreen::ShowMiniMapCard() {
   Engine::UI::Text& hint = HudWidgets::Label(
       *rows, "CardHint", context.L("Konuma gitmek için haritaya dokun.", "Tap the map to go to a location."), 12, Ink);
   UiBuilder::FixedHeight(hint.GetGameObject(), MiniMapHintHeight);
+}
+
+void FrontierScreen::ShowFrontierLayers() {
+  ClearWorldDetails();
+  BeginFrontierCard(context.L("HARİTA KATMANLARI", "MAP LAYERS"), LayersCardHeight);
+  RectTransform* rows = cardContent.Get();
+  if (!rows || !AtlasView()) return;
+  // Each choice changes the view, then the card gives way to the plain map.
+  const auto refocus = [this](std::optional<float> zoom) {
+    if (WorldAtlasGraphic* view = AtlasView())
+      view->Focus(view->Centre().x, view->Centre().y, zoom.value_or(view->Zoom()));
+  };
+  RectTransform& layers = UiBuilder::Create("Layers", *rows);
+  UiBuilder::FixedHeight(layers.GetGameObject(), LayersRowHeight);
+  UiBuilder::HorizontalGroup(layers.GetGameObject(), LayersSpacing, {});
+  struct Layer {
+    const char* key;
+    const char* tr;
+    const char* en;
+  };
+  const Layer choices[] = {{"all", "Tümü", "All"},
+                           {"fortress", "Kaleler", "Fortresses"},
+                           {"facility", "Birlik ağı", "Alliance network"},
+                           {"site", "Yuvalar", "Sites"}};
+  for (const Layer& layer : choices) {
+    const std::string key = layer.key;
+    Engine::UI::Button& button = MapButton(
+        layers, "FrontierFilter_" + key, context.L(layer.tr, layer.en),
+        [this, key, refocus] {
+          WorldAtlasGraphic* view = AtlasView();
+          if (!view) return;
+          // Colony sites are drawn only from zoom 7.
+          if (key == "site" && view->Zoom() < FrontierChromeRules::SitesZoom)
+            refocus(FrontierChromeRules::SitesFocusZoom);
+          view->Filter = key;
+          view->MarkMeshDirty();
+          FrontierOverview();
+        },
+        {}, LayersIconSize);
+    // Equal shares of the row.
+    auto* cell = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
+    cell->SetFlexibleWidth(1);
+    cell->SetMinWidth(0);
+    cell->SetPreferredWidth(0);
+  }
+  const auto viewAt = [this, refocus](float zoom) {
+    return [this, refocus, zoom] {
+      refocus(zoom);
+      FrontierOverview();
+    };
+  };
+  UiBuilder::FixedHeight(MapButton(*rows, "FrontierSector", context.L("Sektör görünümü", "Sector view"),
+                                   viewAt(FrontierChromeRules::SectorZoom), {}, LayersIconSize)
+                             .GetGameObject(),
+                         LayersButtonHeight);
+  UiBuilder::FixedHeight(MapButton(*rows, "FrontierLocal", context.L("Yakın görünüm", "Close view"),
+                                   viewAt(FrontierChromeRules::LocalZoom), {}, LayersIconSize)
+                             .GetGameObject(),
+                         LayersButtonHeight);
+}
+
+void FrontierScreen::FocusWorld(const std::string& kind, int32_t id) {
+  WorldAtlasGraphic* view = AtlasView();
+  if (!view) view = legacy.AtlasView();
+  if (!view) return;
+  WorldAtlasGraphic::MarkerRef found;
+  for (const WorldAtlasGraphic::MarkerRef& marker : view->Markers)
+    if (marker && marker->Kind == kind && marker->Id == id) {
+      found = marker;
+      break;
+    }
+  if (!found) return;
+  view->Filter = "all";
+  view->Focus(found->Position.x, found->Position.y, FrontierChromeRules::SectorZoom);
+  if (view->FrontierPresentation()) {
+    SelectFrontierTarget(found);
+    return;
+  }
+  context.Call("SelectWorldTarget", context.HooksOf<FrontierHooks>().SelectWorldTarget, found->Tag);
+}
+
+void FrontierScreen::FocusFrontierPlayer() {
+  const SharedWorldClient& client = context.SharedWorld();
+  const Core::TestWorldState* state = client.HomeState() ? &*client.HomeState() : nullptr;
+  const Core::TestColony* player = FrontierTargets::FrontierPlayer(state, client.HomeColonyId());
+  if (!player) {
+    context.Call("ShowHomePanel", context.HooksOf<FrontierHooks>().ShowHomePanel);
+    return;
+  }
+  if (WorldAtlasGraphic* view = AtlasView()) {
+    FrontierMarkerSource source = MarkerSource();
+    FrontierTargets::AddHomeMarkers(view->Markers, source);
+    view->RefreshSelection208();
+    view->MarkMeshDirty();
+  }
+  FocusWorld("test-player", static_cast<int32_t>(player - state->Colonies.data()));
 }
 
 Engine::Rect FrontierScreen::FrontierNavigationRect() const {

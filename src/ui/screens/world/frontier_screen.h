@@ -25,8 +25,11 @@ class Text;
 namespace QuarnHalvane::UI {
 
 class HudContext;
+struct FrontierMarkerSource;
 class HudWidgets;
+class SheetWidgets;
 class LegacyWorldMap;
+class QuarnWindowHelp;
 
 // The full-screen map of the shared world: the HUD's modal "FrontierScreen" with the map view,
 // its chrome (resources, readout, MAP, connection line, fleet, search, my location, info,
@@ -36,7 +39,7 @@ class LegacyWorldMap;
 // world button keeps opening the local map.
 class FrontierScreen final : public HudFeature {
  public:
-  FrontierScreen(HudContext& context, HudWidgets& widgets, LegacyWorldMap& legacy);
+  FrontierScreen(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, LegacyWorldMap& legacy);
   FrontierScreen(const FrontierScreen&) = delete;
   FrontierScreen& operator=(const FrontierScreen&) = delete;
 
@@ -71,6 +74,13 @@ class FrontierScreen final : public HudFeature {
   void SetFrontierBack(std::function<void()> action);
   void SelectFrontierTarget(const WorldAtlasGraphic::MarkerRef& marker);
   int32_t DetailsRevision() const { return frontierDetailsRevision; }
+  // The map layers card: which markers show, and the sector and close views.
+  void ShowFrontierLayers();
+  // Looks at the first marker of the kind and id on whichever map is open, at zoom 6 with every
+  // layer shown, and opens what a tap on it opens; nothing when there is none.
+  void FocusWorld(const std::string& kind, int32_t id);
+  // The player's colony, freshly marked; without one the home panel.
+  void FocusFrontierPlayer();
 
   // The chrome's button: a panel with a tinting button, a caption and an optional symbol.
   Engine::UI::Button& MapButton(Engine::UI::RectTransform& parent, const std::string& id, const std::string& title,
@@ -87,6 +97,7 @@ class FrontierScreen final : public HudFeature {
   void BuildCard(Engine::UI::RectTransform& chrome);
   void BuildFrontierDrawerHandle(Engine::UI::RectTransform& chrome);
   Engine::Rect FrontierNavigationRect() const;
+  FrontierMarkerSource MarkerSource() const;
   bool ServerSession() const;
   void FocusPlayerOr(Engine::Vector2 fallback);
   void SettlementSiteCard(const std::string& siteId);
@@ -97,6 +108,7 @@ class FrontierScreen final : public HudFeature {
 
   HudContext& context;
   HudWidgets& widgets;
+  SheetWidgets& sheet;
   LegacyWorldMap& legacy;
   FrontierFailureRecord208 failure;
   Engine::Handle<Engine::GameObject> modalObject;
@@ -106,6 +118,7 @@ class FrontierScreen final : public HudFeature {
   Engine::Handle<Engine::GameObject> frontierCard;
   Engine::Handle<Engine::UI::RectTransform> cardContent;
   Engine::Handle<Engine::UI::Text> frontierCardTitle;
+  Engine::Handle<QuarnWindowHelp> cardHelp;
   Engine::Handle<Engine::UI::Text> frontierCoordinates;
   Engine::Handle<Engine::GameObject> frontierMiniMap;
   Engine::Handle<Engine::UI::Text> frontierNetwork;

@@ -2,12 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "account/account_entry_gate.h"
+#include "colony_link/colony_world_link.h"
+#include "core/captain_presentation_catalog.h"
+#include "core/colony_hud_theme.h"
+#include "core/game_database.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/test_world_state.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/render/sprite_mesh.h"
+#include "engine/text/culture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "server/arena_credential_store.h"
@@ -23,6 +36,9 @@
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/shared_world/shared_world_test_support.h"
+#include "ui/kit/hud_symbol.h"
+#include "ui/kit/lumora_skin.h"
+#include "ui/kit/quarn_window_navigation.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/world_mini_map.h"
 #include "ui/screens/world/world_screens.h"
@@ -33,6 +49,7 @@ namespace {
 using Engine::GameObject;
 using SharedWorldTest::Echoed;
 using SharedWorldTest::FakeAccounts;
+using SharedWorldTest::NoAnswer;
 
 // The player's answer: a document with the player's colony at (120, 340) and a bot.
 std::string Reply(bool withPlayer = true) {
@@ -44,6 +61,26 @@ std::string Reply(bool withPlayer = true) {
       R"("X":130,"Y":350,"ExpiresAt":99999999999}]})";
   return R"({"State":{"SettledAt":5000,"WarEnabled":true,)" + spawns + R"(,"Colonies":)" + colonies +
          R"(},"ColonyId":"c-7"})";
+}
+
+// A document of the player's colony settled at `settledAt`, with one frontier spawn.
+std::string SettledReply(int64_t settledAt, const std::string& spawn) {
+  return R"({"State":{"SettledAt":)" + std::to_string(settledAt) + R"(,"Frontier":{"Spawns":[)" + spawn +
+         R"(]},"Colonies":[{"Id":"c-7","Name":"Ayla","X":120,"Y":340}]},"ColonyId":"c-7"})";
+}
+
+// A Water field part gathered and emptied at `emptySince`.
+std::string EmptiedField(int64_t emptySince) {
+  return R"({"Id":"frontier-resource-1","Kind":"resource","Resource":"Water","Level":1,"X":130,"Y":350,)"
+         R"("ExpiresAt":99999999999,"Remaining":40,"Capacity":100,"EmptySince":)" +
+         std::to_string(emptySince) + "}";
+}
+
+// A creature another player searched, protected for them until `idleAt`.
+std::string SearchedCreature(int64_t idleAt) {
+  return R"({"Id":"frontier-creature-2","Kind":"creature","Level":1,"X":140,"Y":350,"ExpiresAt":99999999999,)"
+         R"("SearchOwner208":"p-9","SearchIdleAt208":)" +
+         std::to_string(idleAt) + "}";
 }
 
 // The HUD with the world family over a new colony, its shared-world client on a scripted
@@ -61,8 +98,8 @@ class FrontierScreenTest : public ::testing::Test {
     frames.Step(0.02);
   }
 
-  void Start(bool english, bool signedIn) {
-    ASSERT_TRUE(hud.StartHud(frames, english));
+  void Start(bool english, bool signedIn, std::shared_ptr<const Core::GameDatabase> database = nullptr) {
+    ASSERT_TRUE(hud.StartHud(frames, english, false, std::move(database)));
     Client().SetTransport(&transport);
     Client().SetAccounts(&accounts);
     if (signedIn) {
@@ -90,6 +127,34 @@ class FrontierScreenTest : public ::testing::Test {
     const std::string& url = transport.Requests().at(i).Url;
     return url.substr(url.rfind('/') + 1);
   }
+
+  // One request the screen sent: when (unscaled seconds, to the quarter second of the HUD's
+  // refresh) and what it asked.
+  struct Sent {
+    double at;
+    std::string operation;
+    bool operator==(const Sent&) const = default;
+  };
+  // Runs the HUD in quarter seconds up to unscaled time `until`, answering each request as soon
+  // as it goes out with the next of `answers` (a dropped connection once they run out).
+  std::vector<Sent> Drive(double until, std::vector<Server::WebResponse> answers) {
+    std::vector<Sent> sent;
+    size_t next = 0;
+    const auto answer = [&] {
+      for (; handled < transport.Requests().size(); ++handled) {
+        sent.push_back({Now(), Operation(handled)});
+        transport.AnswerNext(next < answers.size() ? answers[next++] : NoAnswer(Server::WebOutcome::ConnectionFailed));
+      }
+    };
+    answer();
+    while (Now() < until) {
+      frames.Step(0.25);
+      answer();
+    }
+    return sent;
+  }
+  size_t handled = 0;
+  static double Now() { return Engine::Runtime::Current().Time().UnscaledTime(); }
 
   Testing::OfflineHud hud;
   Testing::FrameDriver frames;
@@ -185,6 +250,183 @@ TEST_F(FrontierScreenTest, TheFirstReplyMovesTheMapToThePlayerOnceAndFillsTheChr
   EXPECT_FLOAT_EQ(view->Zoom(), 10);
 }
 
+// Linked, the chrome shows the colony's own stock and busy slots; otherwise the document's.
+TEST_F(FrontierScreenTest, ALinkedColonyShowsItsOwnStockAndBusySlots) {
+  Start(true, true);
+  const Engine::ScopedCulture culture(Engine::Culture::EnUS);
+  Session::GameSession& session = *hud.session;
+  ASSERT_NE(session.ColonyLink(), nullptr);
+  const std::string profile = session.ColonyLink()->State().Profile;
+  ASSERT_FALSE(profile.empty());
+  const Core::GameDatabase& data = *session.Database();
+  Economy::ResourceInventory& stock = *session.Inventory();
+  const Core::ResourceDefinition* metal = data.GetResource("Metal");
+  ASSERT_LT(stock.Get(metal), 45'000);
+  stock.ForceAdd(metal, 45'000 - stock.Get(metal));
+  std::vector<Core::FleetSlotSaveData>& slots = session.Fleet()->Slots;
+  ASSERT_EQ(slots.size(), 5u);
+  slots[0].State = Core::FleetSlotState::Outbound;
+  slots[1].State = Core::FleetSlotState::SharedWorld;
+  slots[2].State = Core::FleetSlotState::Unloading;
+  slots[3].State = Core::FleetSlotState::Allocated;
+  OpenWorld();
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> linkedProfile;
+    const char* metal;
+    const char* fleet;
+  };
+  const Case cases[] = {
+      {"linked to this save", profile, "45K", "Fleet · 3 / 5"},
+      {"linked to another save", std::string("another-profile"), "12.3K", "Gathering resources"},
+      {"not linked", std::nullopt, "12.3K", "Gathering resources"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Core::TestWorldState state;
+    Core::TestColony& player = state.Colonies.emplace_back();
+    player.Id = "c-7";
+    player.Name = "Ayla";
+    player.Resources.insert_or_assign("Metal", 12345);
+    player.LinkedProfile = c.linkedProfile;
+    player.March.emplace();
+    player.March->Kind = "gather";
+    player.March->Phase = "gathering";
+    Client().SetHomeState(state, "c-7");
+    Screen().RefreshFrontierChrome();
+    EXPECT_EQ(TextOf("FrontierChrome/WorldResources/WorldBalance_Metal/Caption"), c.metal);
+    EXPECT_EQ(TextOf("FrontierChrome/FrontierFleet/Caption"), c.fleet);
+  }
+}
+
+// The commander's portrait is a cut of the captain's picture, and the resource icons are the
+// theme's, when the data has them; the shipped data's pictures load only with a renderer.
+TEST_F(FrontierScreenTest, ThePortraitAndResourceIconsComeFromTheDataWhenItHasThem) {
+  Start(true, true);
+  OpenWorld();
+  GameObject* commander = hud.hud->Sheets().Modal()->Find("FrontierChrome/WorldResources/WorldCommander");
+  ASSERT_NE(commander, nullptr);
+  EXPECT_EQ(commander->FindChild("CommanderPortrait"), nullptr);
+  hud.End(frames);
+  Engine::Object::Destroy(&hud.session->GetGameObject());
+  frames.Step(0.02);
+
+  auto database = std::make_shared<Core::GameDatabase>();
+  auto catalogue = std::make_unique<Core::CaptainPresentationCatalog>();
+  Core::CaptainPresentationCatalog::Entry face;
+  face.id = "CAP_B01";
+  auto sprite = std::make_shared<Engine::Sprite>();
+  sprite->textureSize = {200, 400};
+  face.portrait = sprite;
+  catalogue->entries.push_back(face);
+  database->SetCaptainPresentation(std::move(catalogue));
+  auto theme = std::make_unique<Core::ColonyHudTheme>();
+  theme->icons.push_back({"Metal", sprite});
+  database->SetColonyHudTheme(std::move(theme));
+  Start(true, true, database);
+  OpenWorld();
+  ASSERT_TRUE(Screen().FrontierFullscreen());
+  GameObject* portrait =
+      hud.hud->Sheets().Modal()->Find("FrontierChrome/WorldResources/WorldCommander/CommanderPortrait");
+  ASSERT_NE(portrait, nullptr);
+  auto* image = portrait->GetComponent<Engine::UI::RawImage>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_FLOAT_EQ(image->UvRect().x, 0.16f);
+  EXPECT_FLOAT_EQ(image->UvRect().y, 0.46f);
+  EXPECT_FLOAT_EQ(image->UvRect().width, 0.66f);
+  EXPECT_FLOAT_EQ(image->UvRect().height, 0.44f);
+  EXPECT_FALSE(image->RaycastTarget()) << "a tap reaches the commander button";
+  GameObject* strip = hud.hud->Sheets().Modal()->Find("FrontierChrome/WorldResources");
+  ASSERT_NE(strip, nullptr);
+  GameObject* metal = strip->Find("WorldBalance_Metal/ResourceIcon");
+  GameObject* ionex = strip->Find("WorldBalance_Ionex/ResourceIcon");
+  ASSERT_TRUE(metal && ionex);
+  ASSERT_NE(metal->GetComponent<Engine::UI::Image>(), nullptr) << "the theme's sprite";
+  EXPECT_TRUE(metal->GetComponent<Engine::UI::Image>()->PreserveAspect());
+  EXPECT_NE(ionex->GetComponent<ResourceSymbol>(), nullptr) << "else the drawn glyph";
+}
+
+// The card's frame: the back and close icons, and an Info control shown only while the open
+// card has help notes, which the next card clears.
+TEST_F(FrontierScreenTest, TheCardFrameCarriesNavigationIconsAndTheCardsHelp) {
+  Start(true, true);
+  OpenWorld();
+  GameObject* card = Screen().FrontierCard();
+  ASSERT_NE(card, nullptr);
+  for (const char* control : {"CardHeader/FrontierBack", "CardHeader/FrontierCardClose", "CardHeader/Info"}) {
+    GameObject* found = card->Find(control);
+    ASSERT_NE(found, nullptr) << control;
+    EXPECT_NE(found->Find("NavigationArt"), nullptr) << control << " is drawn as an icon";
+  }
+  auto* help = card->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(help, nullptr);
+  GameObject* info = card->Find("CardHeader/Info");
+  Screen().BeginFrontierCard(std::string("CARD"), 300);
+  EXPECT_FALSE(info->ActiveSelf()) << "no notes, no Info";
+  help->Add("How this card works.");
+  EXPECT_TRUE(info->ActiveSelf());
+  ASSERT_TRUE(ui.Click(*info));
+  EXPECT_TRUE(help->IsOpen());
+  Screen().BeginFrontierCard(std::string("NEXT"), 300);
+  EXPECT_EQ(help->NoteCount(), 0u);
+  EXPECT_FALSE(help->IsOpen());
+  EXPECT_FALSE(info->ActiveSelf());
+
+  // The MAP button keeps its own night gradient.
+  GameObject* map = hud.hud->Sheets().Modal()->Find("FrontierChrome/FrontierOverview");
+  ASSERT_NE(map, nullptr);
+  auto* surface = map->GetComponent<LumoraSurface>();
+  ASSERT_NE(surface, nullptr);
+  ASSERT_TRUE(surface->CustomPalette());
+  const std::array<Engine::Color, 2> gradient = surface->Gradient();
+  EXPECT_FLOAT_EQ(gradient[0].g, 0.07f);
+  EXPECT_FLOAT_EQ(gradient[1].g, 0.17f);
+  EXPECT_FLOAT_EQ(gradient[1].b, 0.23f);
+}
+
+// A card is as high as it asks, but never so high that it covers the top chrome: at most the
+// chrome's height less 220, and that limit never below 240.
+TEST_F(FrontierScreenTest, ACardsHeightIsClampedToTheChrome) {
+  Start(true, true);
+  OpenWorld();
+  GameObject* card = Screen().FrontierCard();
+  GameObject* chrome = hud.hud->Sheets().Modal()->Find("FrontierChrome");
+  ASSERT_TRUE(card && chrome);
+  const float chromeHeight = chrome->GetComponent<Engine::UI::RectTransform>()->Rect().height;
+  ASSERT_GT(chromeHeight - 220, 240) << "the phone's screen leaves room above the floor";
+  const float limit = chromeHeight - 220;
+  for (const auto& [asked, shown] : {std::pair{300.0f, 300.0f}, std::pair{100.0f, 100.0f}, std::pair{2000.0f, limit}}) {
+    Screen().BeginFrontierCard(std::string("CARD"), asked);
+    const auto* rect = card->GetComponent<Engine::UI::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->OffsetMin().y, 119) << asked;
+    EXPECT_FLOAT_EQ(rect->OffsetMax().y - rect->OffsetMin().y, shown) << asked;
+    EXPECT_FLOAT_EQ(rect->OffsetMin().x, 8) << asked;
+    EXPECT_FLOAT_EQ(rect->OffsetMax().x, -8) << asked;
+  }
+}
+
+// Names and errors come from the server and other players: shown as they are, never as markup.
+TEST_F(FrontierScreenTest, ServerAndPlayerTextsAreShownWithoutMarkup) {
+  Start(true, true);
+  OpenWorld();
+  Core::TestWorldState state;
+  Core::TestColony& player = state.Colonies.emplace_back();
+  player.Id = "c-7";
+  player.Name = "<color=red>Ayla</color>";
+  Client().SetHomeState(state, "c-7");
+  Client().SetHomeError("<b>boom</b>");
+  Screen().RefreshFrontierChrome();
+  EXPECT_EQ(TextOf("FrontierChrome/WorldResources/WorldCommander/Commander"), "<color=red>Ayla</color>");
+  for (const char* path :
+       {"FrontierChrome/WorldResources/WorldCommander/Commander", "FrontierChrome/WorldConnection/Status",
+        "FrontierChrome/FrontierFleet/Caption", "FrontierChrome/FrontierTargetCard/CardHeader/CardTitle"}) {
+    GameObject* found = hud.hud->Sheets().Modal()->Find(path);
+    ASSERT_NE(found, nullptr) << path;
+    EXPECT_FALSE(found->GetComponent<Engine::UI::Text>()->SupportRichText()) << path;
+  }
+}
+
 TEST_F(FrontierScreenTest, TheMapButtonShowsOnlyBelowZoomFourteen) {
   Start(true, true);
   OpenWorld();
@@ -219,11 +461,16 @@ TEST_F(FrontierScreenTest, AColonySiteOpensItsCardAndBackReturnsToTheMap) {
   auto* ark = card->Find("Viewport/Content/Ark207Prepare")->GetComponent<Engine::UI::Button>();
   EXPECT_TRUE(ark->IsInteractable()) << "the ark card opens from it";
   EXPECT_EQ(Screen().MapSelection(), site);
+  EXPECT_NE(card->Find("Viewport/Content/StrategicTarget"), nullptr);
+  EXPECT_NE(card->Find("Viewport/Content/StrategicLocation"), nullptr);
+  EXPECT_NE(card->Find("PinnedActions/FrontierFocus"), nullptr) << "the close-up view is pinned below the rows";
 
   const int32_t revision = Screen().DetailsRevision();
   card->Find("CardHeader/FrontierBack")->GetComponent<Engine::UI::Button>()->OnClick().Raise();
   frames.Step(0.05);
   EXPECT_FALSE(card->ActiveSelf());
+  EXPECT_EQ(card->FindChild("PinnedActions"), nullptr) << "clearing the card takes its pinned action";
+
   EXPECT_EQ(Screen().MapSelection(), nullptr);
   EXPECT_GT(Screen().DetailsRevision(), revision);
 
@@ -232,6 +479,103 @@ TEST_F(FrontierScreenTest, AColonySiteOpensItsCardAndBackReturnsToTheMap) {
   unknown.Tag = "nowhere";
   Screen().SelectFrontierTarget(std::make_shared<WorldAtlasGraphic::Marker>(unknown));
   EXPECT_FALSE(card->ActiveSelf()) << "an unknown site does nothing";
+
+  Screen().BeginFrontierCard(std::string("NEXT"), 300);
+  EXPECT_FLOAT_EQ(card->Find("Viewport")->GetComponent<Engine::UI::RectTransform>()->OffsetMin().y, 10)
+      << "the rows reach down to the card's foot again";
+}
+
+TEST_F(FrontierScreenTest, TheLayersCardFiltersTheMapAndMovesTheView) {
+  Start(false, true);
+  OpenWorld();
+  WorldAtlasGraphic* view = Screen().AtlasView();
+  ASSERT_NE(view, nullptr);
+  WorldAtlasGraphic::MarkerRef site;
+  for (const auto& marker : view->Markers)
+    if (marker && marker->Kind == "site") site = marker;
+  ASSERT_NE(site, nullptr);
+  struct Case {
+    const char* control;
+    float zoom;
+    const char* filter;
+    float zoomAfter;
+  };
+  const Case cases[] = {
+      {"FrontierFilter_site", 5, "site", 12},
+      {"FrontierFilter_site", 9, "site", 9},
+      {"FrontierFilter_fortress", 6, "fortress", 6},
+      {"FrontierFilter_facility", 20, "facility", 20},
+      {"FrontierFilter_all", 6, "all", 6},
+      {"FrontierSector", 20, "all", 6},
+      {"FrontierLocal", 8, "all", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " at " + std::to_string(c.zoom));
+    view->Filter = "all";
+    view->Focus(400, 600, c.zoom);
+    Screen().ShowFrontierLayers();
+    GameObject* card = Screen().FrontierCard();
+    ASSERT_TRUE(card && card->ActiveSelf());
+    EXPECT_EQ(TextOf("FrontierChrome/FrontierTargetCard/CardHeader/CardTitle"), "HARİTA KATMANLARI");
+    GameObject* control = ui.FindByName(c.control);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(ui.Click(*control));
+    EXPECT_EQ(view->Filter, c.filter);
+    EXPECT_FLOAT_EQ(view->Zoom(), c.zoomAfter);
+    EXPECT_FLOAT_EQ(view->Centre().x, 400);
+    EXPECT_FLOAT_EQ(view->Centre().y, 600);
+    EXPECT_FALSE(card->ActiveSelf()) << "back to the plain map";
+  }
+  // Sites show only under their layer, from zoom 7.
+  view->Filter = "site";
+  view->Focus(400, 600, 12);
+  EXPECT_TRUE(view->Visible(*site));
+  view->Filter = "all";
+  EXPECT_FALSE(view->Visible(*site));
+}
+
+TEST_F(FrontierScreenTest, FocusWorldLooksAtAMarkerWithEveryLayerAndOpensWhatATapOpens) {
+  Start(true, true);
+  std::vector<std::string> targets;
+  int homePanels = 0;
+  Context().HooksOf<FrontierHooks>().SelectWorldTarget = [&targets](const std::string& tag) { targets.push_back(tag); };
+  Context().HooksOf<FrontierHooks>().ShowHomePanel = [&homePanels] { ++homePanels; };
+  OpenWorld();
+  WorldAtlasGraphic* view = Screen().AtlasView();
+  ASSERT_NE(view, nullptr);
+  Screen().FocusFrontierPlayer();
+  EXPECT_EQ(homePanels, 1) << "no document yet: the home panel";
+  EXPECT_TRUE(targets.empty());
+
+  Core::TestWorldState state;
+  Core::TestColony& bot = state.Colonies.emplace_back();
+  bot.Id = "bot-1";
+  bot.IsBot = true;
+  bot.X = 700;
+  bot.Y = 710;
+  Core::TestColony& player = state.Colonies.emplace_back();
+  player.Id = "c-7";
+  player.X = 120;
+  player.Y = 340;
+  Client().SetHomeState(state, "c-7");
+  view->Filter = "site";
+  view->Focus(300, 300, 20);
+  Screen().FocusFrontierPlayer();
+  EXPECT_EQ(targets, (std::vector<std::string>{"colony:c-7"})) << "its markers are made first";
+  EXPECT_EQ(view->Filter, "all");
+  EXPECT_FLOAT_EQ(view->Centre().x, 120);
+  EXPECT_FLOAT_EQ(view->Centre().y, 340);
+  EXPECT_FLOAT_EQ(view->Zoom(), 6);
+
+  Screen().FocusWorld("bot", 0);
+  EXPECT_EQ(targets.back(), "colony:bot-1");
+  EXPECT_FLOAT_EQ(view->Centre().x, 700);
+  EXPECT_FLOAT_EQ(view->Centre().y, 710);
+  Screen().FocusWorld("bot", 1);
+  Screen().FocusWorld("test-player", 0);
+  EXPECT_EQ(targets.size(), 2u) << "no marker of that kind and id: nothing";
+  EXPECT_FLOAT_EQ(view->Centre().x, 700);
+  EXPECT_EQ(homePanels, 1);
 }
 
 TEST_F(FrontierScreenTest, AColonyMarkerOpensTheWorldTargetCardInTheFrontiersCard) {
@@ -295,6 +639,56 @@ TEST_F(FrontierScreenTest, AFailureIsBadgedOnlyToTheSignInThatSawIt) {
   EXPECT_EQ(Screen().FrontierFailureBadge208(), "Action notice");
 }
 
+// A poll that fails through the shared-world road badges its kind in the connection line, but
+// only while the identity that saw it is current.
+TEST_F(FrontierScreenTest, APollFailureIsBadgedByKindToTheIdentityThatSawIt) {
+  struct Failure {
+    Server::WebResponse response;
+    const char* badge;
+  };
+  const Failure failures[] = {
+      {Echoed(400, "Geçersiz istek."), "Action rejected"},
+      {NoAnswer(Server::WebOutcome::ConnectionFailed), "Connection lost"},
+      {Echoed(503, "{}"), "Result unconfirmed"},
+      {Echoed(404, "{}"), "Action notice"},
+  };
+  struct Change {
+    const char* what;
+    std::function<void(Testing::FakeArenaRemoteClient&)> apply;
+    bool keepsBadge;
+  };
+  const Change changes[] = {
+      {"nothing changed", [](Testing::FakeArenaRemoteClient&) {}, true},
+      {"signed in again", [](Testing::FakeArenaRemoteClient& c) { ++c.credentialGeneration; }, false},
+      {"another player", [](Testing::FakeArenaRemoteClient& c) { c.connection.PlayerId = "p-2"; }, false},
+      {"another server",
+       [](Testing::FakeArenaRemoteClient& c) { c.connection.Url = "https://world-other.quarn.invalid"; }, false},
+  };
+  for (const Failure& failure : failures) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(failure.badge) + ", " + change.what);
+      Start(true, true);
+      OpenWorld();
+      ASSERT_EQ(transport.Requests().size(), 1u);
+      ASSERT_TRUE(transport.AnswerNext(failure.response));
+      frames.StepFrames(2, 0.02);
+      ASSERT_TRUE(Client().HomeError());
+      EXPECT_EQ(TextOf("FrontierChrome/WorldConnection/Status"), failure.badge);
+      change.apply(hud.client);
+      Screen().RefreshFrontierChrome();
+      EXPECT_EQ(TextOf("FrontierChrome/WorldConnection/Status"), change.keepsBadge ? failure.badge : "Action notice");
+
+      hud.End(frames);
+      if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
+      frames.Step(0.02);
+      hud.hud = nullptr;
+      hud.session = nullptr;
+      hud.client = Testing::FakeArenaRemoteClient();
+      transport = Testing::ScriptedWebTransport();
+    }
+  }
+}
+
 TEST_F(FrontierScreenTest, TheMapButtonOpensTheMiniMapCardWhoseTapGoesThere) {
   Start(true, true);
   OpenWorld();
@@ -349,6 +743,63 @@ TEST_F(FrontierScreenTest, TheHudsRefreshPollsAgainAMinuteAfterTheReply) {
   frames.StepFrames(48, 0.25);  // past 60 s
   ASSERT_EQ(transport.Requests().size(), 2u);
   EXPECT_EQ(Operation(1), "state") << "with a document the poll asks for the state";
+}
+
+TEST_F(FrontierScreenTest, NothingPollsWhileTheEntryGateHoldsPlay) {
+  Start(true, true);
+  auto gate = std::make_unique<Account::AccountEntryGate>();
+  OpenWorld();
+  frames.StepFrames(8, 0.25);
+  EXPECT_TRUE(transport.Requests().empty()) << "neither the opening nor the refresh polls";
+  gate->Admit();
+  frames.StepFrames(2, 0.25);
+  ASSERT_EQ(transport.Requests().size(), 1u);
+  EXPECT_EQ(Operation(0), "join");
+}
+
+// The regular poll comes a minute after the last request ended; a lapse brings one forward,
+// spaced 5 s apart, 30 s while an error shows, until the world has settled past it.
+TEST_F(FrontierScreenTest, ALapsedSpawnBringsAPollForwardUntilTheWorldSettlesPastIt) {
+  constexpr int64_t S = 10'000;
+  // Lapses 20 s into the first document: T + 120 for the field, the idle time for the creature.
+  const std::pair<const char*, std::string> lapses[] = {
+      {"an emptied field", EmptiedField(S - 100)},
+      {"a searched creature", SearchedCreature(S + 20)},
+  };
+  for (const auto& [what, spawn] : lapses) {
+    SCOPED_TRACE(what);
+    Start(true, true);
+    OpenWorld();
+    const std::vector<Sent> first = Drive(Now() + 0.5, {Echoed(200, SettledReply(S, spawn))});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].operation, "join");
+    ASSERT_TRUE(Client().HomeState());
+    const double observed = Client().HomeStateObservedAt();
+
+    // Two failures, a world settled at S + 24 (still short of the lapse's 5 s grace), then one
+    // settled past it.
+    const std::vector<Sent> sent =
+        Drive(observed + 150, {Echoed(500, "{}"), Echoed(500, "{}"), Echoed(200, SettledReply(S + 24, spawn)),
+                               Echoed(200, SettledReply(S + 40, spawn)), Echoed(200, SettledReply(S + 100, spawn))});
+    std::vector<double> after;
+    for (const Sent& each : sent) after.push_back(each.at - observed);
+    ASSERT_EQ(after.size(), 5u) << ::testing::PrintToString(after);
+    EXPECT_NEAR(after[0], 20, 0.55) << "the lapse";
+    EXPECT_NEAR(after[1], 25, 0.55) << "5 s on: the poll before it saw no error";
+    EXPECT_NEAR(after[2], 55, 0.55) << "30 s on: an error showed";
+    EXPECT_NEAR(after[3], 85, 0.55) << "30 s on again; this one succeeds";
+    EXPECT_NEAR(after[4], 145.5, 0.8) << "settled past the lapse: only the regular poll, a minute on";
+    for (const Sent& each : sent) EXPECT_EQ(each.operation, "state");
+    EXPECT_FALSE(Client().HomeError());
+
+    hud.End(frames);
+    if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
+    frames.Step(0.02);
+    hud.hud = nullptr;
+    hud.session = nullptr;
+    transport = Testing::ScriptedWebTransport();
+    handled = 0;
+  }
 }
 
 TEST_F(FrontierScreenTest, ASheetOpenedFromTheMapGoesBackToTheSameViewAndColonyCloses) {

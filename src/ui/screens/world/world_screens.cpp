@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/host/hud_context.h"
@@ -24,7 +25,16 @@ constexpr HudFeatureRow Rows[] = {
     {"FrontierScreen",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        hud.Context().HooksOf<FrontierHooks>().ToggleChat = [&hud] { hud.ToggleChat(); };
-       return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Feature<LegacyWorldMap>());
+       return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Sheet(),
+                                               hud.Feature<LegacyWorldMap>());
+     }},
+    // The frontier's navigation to the HUD's own captains sheet, whose action the command chrome holds.
+    {"FrontierCaptains",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       hud.Context().HooksOf<FrontierHooks>().OpenCaptains = [&hud] {
+         if (const std::function<void()> open = hud.Chrome().GetActions().OpenCaptains) open();
+       };
+       return std::make_unique<HudFeature>();
      }},
     {"MissionDispatchSheets",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
