@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,14 @@ struct FrontierHooks {
   std::function<void()> OpenChat;
   // The home panel of the shared world (sign-in, colony, commands).
   std::function<void()> ShowHomePanel;
+
+  // The rally card of a rally id, and the Rally Office card.
+  std::function<void(const std::string& rallyId)> ShowWorldRally;
+  std::function<void()> ShowAutoRally;
+  // The home server's entry of the local world overview, drawn into the open sheet's rows, and
+  // the card of the home state's colony at an index.
+  std::function<void()> DrawHomeOverview;
+  std::function<void(int32_t index)> DrawHomeColony;
 };
 
 }  // namespace QuarnHalvane::UI
