@@ -117,6 +117,11 @@ std::string LinkedMissions::TimeValue(const Core::TestMarch& march, int64_t now,
   return UiFormat::Duration(left);
 }
 
+LinkedMissions::EntryAction LinkedMissions::ActionFor(std::string_view operation, std::string_view phase) {
+  if (operation.starts_with("rally-") && phase != "garrison") return EntryAction::Rally;
+  return BlocksRecall(std::string(phase)) ? EntryAction::None : EntryAction::Recall;
+}
+
 std::string LinkedMissions::StatusKey(const Core::ColonyLinkSave& link, const Core::ColonyLinkReply* reply,
                                       const std::optional<std::string>& homeError) {
   std::string key;
@@ -298,7 +303,8 @@ void LinkedMissions::DrawEntry(const Core::ColonyDispatch& order, const Core::Co
 
   Engine::Handle<Engine::UI::Button> recall;
   const std::string phase = PhaseOf(march);
-  if (order.Operation.starts_with("rally-") && phase != "garrison") {
+  const EntryAction action = ActionFor(order.Operation, phase);
+  if (action == EntryAction::Rally) {
     std::function<void()> open;
     if (context.HooksOf<FrontierHooks>().ShowWorldRally) {
       const std::string rally = order.Rally.value_or(order.Id);
@@ -307,7 +313,7 @@ void LinkedMissions::DrawEntry(const Core::ColonyDispatch& order, const Core::Co
       };
     }
     sheet.ActionButton("LinkedRally" + index, Pick(english, "Rally'yi aç", "Open rally"), std::move(open));
-  } else if (!BlocksRecall(phase)) {
+  } else if (action == EntryAction::Recall) {
     const std::string id = order.Id;
     recall = sheet.ActionButton("LinkedRecall" + index, Pick(english, "Geri çağır · 50 Velix", "Recall · 50 Velix"),
                                 [this, id] { Press(id); });
@@ -347,6 +353,9 @@ void LinkedMissions::Press(const std::string& order) {
   SharedWorldClient& client = context.SharedWorld();
   const std::optional<std::string> refusal = link->Recall(order);
   client.SetHomeError(ColonyLink::RecallNotice208(refusal, context.English()));
+  // The queued recall shuts the button now, not at the next refresh, so a second tap finds it shut.
+  const std::vector<std::function<void()>> running = updates;
+  for (const std::function<void()>& update : running) context.Call("LinkedMission update", update);
   const std::function<Engine::Routine(std::function<void()>)>& sync =
       context.HooksOf<SharedWorldHooks>().SyncColonyLink;
   if (refusal || !sync) {

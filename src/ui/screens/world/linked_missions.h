@@ -78,6 +78,10 @@ class LinkedMissions final : public HudFeature {
   // The time stat's label and value at `now` (whole shared-world seconds).
   static std::string TimeLabel(const Core::TestMarch& march, bool english);
   static std::string TimeValue(const Core::TestMarch& march, int64_t now, bool english);
+  // Which button an entry carries: a rally order's rally card unless garrisoned, else a recall
+  // unless the fleet is returning or fighting.
+  enum class EntryAction { None, Rally, Recall };
+  static EntryAction ActionFor(std::string_view operation, std::string_view phase);
   static std::string StatusKey(const Core::ColonyLinkSave& link, const Core::ColonyLinkReply* reply,
                                const std::optional<std::string>& homeError);
   static bool CanRecall(const LinkedRecallInputs& inputs, const Core::ColonyLinkSave& link,

@@ -5,13 +5,32 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "colony_link/colony_world_link.h"
 #include "core/save/colony_link_reply.h"
 #include "core/save/colony_link_save.h"
+#include "core/save/fleet_save_data.h"
 #include "core/save/test_colony.h"
+#include "core/save/test_world_state.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "session/game_session.h"
+#include "testing/fake_world_server.h"
+#include "testing/sheet_page.h"
+#include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/frontier_hooks.h"
+#include "ui/hud/hooks/reopen_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/shared_world/shared_world_client.h"
+#include "ui/hud/shared_world/shared_world_test_support.h"
+#include "ui/screens/world/frontier_screen.h"
+#include "ui/screens/world/world_screens.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -168,6 +187,26 @@ TEST(LinkedMissionsTest, RecallIsOfferedOnlyForThePlayersOwnRunningFleet) {
   EXPECT_FALSE(LinkedMissions::CanRecall(Allowed(), link, nullptr, "o-1"));
 }
 
+TEST(LinkedMissionsTest, EntryButtonByOperationAndPhase) {
+  using Action = LinkedMissions::EntryAction;
+  struct Case {
+    const char* operation;
+    const char* phase;
+    Action action;
+  };
+  const Case cases[] = {
+      {"gather", "outbound", Action::Recall},     {"gather", "gathering", Action::Recall},
+      {"gather", "returning", Action::None},      {"hunt", "combat", Action::None},
+      {"hunt", "defending", Action::Recall},      {"rally-join", "rally-wait", Action::Rally},
+      {"rally-open", "outbound", Action::Rally},  {"rally-join", "returning", Action::Rally},
+      {"rally-join", "garrison", Action::Recall}, {"fort-garrison", "garrison", Action::Recall},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " " + c.phase);
+    EXPECT_EQ(LinkedMissions::ActionFor(c.operation, c.phase), c.action);
+  }
+}
+
 TEST(LinkedMissionsTest, BoundaryDueByPhaseAndNextStep) {
   constexpr int64_t Now = 5000;
   struct Case {
@@ -257,6 +296,214 @@ TEST(LinkedMissionsTest, StatusKeyChangesWithEveryPartThatRedrawsTheCard) {
   link.AutoRally->BusyOrder.reset();
   link.AutoRally->Enabled = false;
   EXPECT_EQ(LinkedMissions::StatusKey(link, &reply, std::nullopt), "o-1:|o-2:combat/True//False/");
+}
+
+// The HUD with the world family, signed in, its shared-world client talking to the fake world
+// server through the scripted transport; the clocks move only when the test moves them.
+class LinkedMissionsCardTest : public SharedWorldTest::SharedWorldClientTest {
+ public:
+  static constexpr const char* FieldId = "frontier-resource-1";
+
+  LinkedMissionsCardTest() {
+    hud.rows = WorldScreens::Rows();
+    Restart(false);
+  }
+
+  void Open(bool english) {
+    Restart(english);
+    world = std::make_unique<Testing::FakeWorldServer>();
+    served = 0;
+    world->AddAccount(std::string(SharedWorldTest::PlayerToken), Player);
+    world->AddSpawn(Testing::FakeWorldServer::MetalField(FieldId, 400));
+    SignInPlayer();
+    hud.client.configured = true;
+    hud.client.EditView().Progress.emplace();
+    Core::TestWorldState linked;
+    linked.ColonyLinkProtocol = 1;
+    Client().SetHomeState(linked, Player);
+    Context().HooksOf<ReopenHooks>().ShowWorldMap();
+    Serve();
+  }
+
+  // Answers every request in flight as the world server does until nothing is left.
+  void Serve(int frameLimit = 60) {
+    int quiet = 0;
+    for (int frame = 0; frame < frameLimit && quiet < 2; ++frame) {
+      frames.Step(0.02);
+      bool answered = false;
+      while (served < transport.Requests().size()) {
+        const Testing::ScriptedWebTransport::Sent sent = transport.Requests()[served++];
+        const size_t at = sent.Url.rfind("/shared-world/");
+        const std::string operation = at == std::string::npos ? std::string() : sent.Url.substr(at + 14);
+        std::string bearer = SharedWorldTest::Header(sent, "Authorization");
+        if (bearer.starts_with("Bearer ")) bearer.erase(0, 7);
+        const Testing::FakeWorldServer::Response response = world->Handle(operation, bearer, sent.Body);
+        transport.AnswerNext(SharedWorldTest::Echoed(response.Status, response.Body));
+        ++linkRequests;
+        answered = true;
+      }
+      while (hud.client.InFlight() > 0) {
+        hud.client.AnswerNext();
+        answered = true;
+      }
+      quiet = answered || Context().Busy().homeBusy ? 0 : quiet + 1;
+    }
+  }
+
+  std::string PrepareGather() {
+    Core::FleetSlotSaveData& slot = hud.session->Fleet()->Slots.at(0);
+    slot.State = Core::FleetSlotState::Allocated;
+    slot.Entries = {{"Unit_Hauler", 1, 4, 0, std::nullopt}};
+    std::optional<Core::ColonyDispatch> order;
+    EXPECT_EQ(hud.session->ColonyLink()->Prepare(0, "gather", FieldId, "Metal", order), std::nullopt);
+    return order ? order->Id : std::string();
+  }
+
+  void ShowCard() {
+    Context().HooksOf<FrontierHooks>().ShowLinkedMissions("");
+    frames.Step(0.02);
+  }
+  Engine::GameObject* Find(const std::string& name) const {
+    Engine::GameObject* card = hud.hud->Feature<FrontierScreen>().FrontierCard();
+    return card ? Testing::SheetPage::FindUnder(*card, name) : nullptr;
+  }
+  std::string TextAt(const std::string& name, const std::string& child) const {
+    Engine::GameObject* found = Find(name);
+    Engine::GameObject* leaf = found ? found->Find(child) : nullptr;
+    auto* text = leaf ? leaf->GetComponent<Engine::UI::Text>() : nullptr;
+    return text ? text->GetText() : "<none>";
+  }
+  bool Usable(const std::string& name) const {
+    Engine::GameObject* found = Find(name);
+    auto* button = found ? found->GetComponent<Engine::UI::Button>() : nullptr;
+    return button && button->Interactable();
+  }
+  int64_t Velix() const { return hud.session->Diamond()->Balance(); }
+
+  std::unique_ptr<Testing::FakeWorldServer> world;
+  size_t served = 0;
+  size_t linkRequests = 0;
+};
+
+bool Press(Engine::GameObject* object) {
+  auto* button = object ? object->GetComponent<Engine::UI::Button>() : nullptr;
+  return button && button->Press();
+}
+
+TEST_F(LinkedMissionsCardTest, AGatherWaitsForTheServerThenTicksAndIsRecalledForFiftyVelixOnce) {
+  Open(true);
+  const std::string order = PrepareGather();
+  ASSERT_FALSE(order.empty());
+  ShowCard();
+  EXPECT_EQ(TextAt("LinkedMission0", "Heading"), "Fleet 1");
+  EXPECT_EQ(TextAt("LinkedMission0", "Detail"), "Waiting for server response");
+  EXPECT_EQ(Find("LinkedTime0"), nullptr);
+  EXPECT_EQ(Find("LinkedRecall0"), nullptr);
+  ASSERT_NE(Find("LinkedRefresh"), nullptr);
+
+  // The order makes the boundary poll due; it runs once the mark 5 s on has passed.
+  const size_t before = transport.Requests().size();
+  frames.StepFrames(200, 0.02);
+  EXPECT_EQ(transport.Requests().size(), before);
+  for (int i = 0; i < 200 && transport.Requests().size() == before; ++i) frames.Step(0.02);
+  ASSERT_GT(transport.Requests().size(), before);
+  Serve();
+  ASSERT_NE(world->ExpeditionOf(order), nullptr);
+  EXPECT_EQ(TextAt("LinkedMission0", "Detail"), "Travelling to resource");
+  EXPECT_EQ(TextAt("LinkedTime0", "Stat_0/Label"), "Time remaining");
+  EXPECT_EQ(TextAt("LinkedTime0", "Stat_1/Label"), "Cargo");
+  EXPECT_EQ(TextAt("LinkedTime0", "Stat_1/Value"), "0");
+  const std::string first = TextAt("LinkedTime0", "Stat_0/Value");
+  frames.StepFrames(100, 0.03);
+  const std::string later = TextAt("LinkedTime0", "Stat_0/Value");
+  EXPECT_NE(first, later) << first;
+  EXPECT_TRUE(Usable("LinkedRecall0"));
+
+  const int64_t velix = Velix();
+  ASSERT_TRUE(Press(Find("LinkedRecall0")));
+  EXPECT_EQ(Velix(), velix - 50);
+  // The queued recall keeps the button shut until the server answers.
+  EXPECT_FALSE(Usable("LinkedRecall0"));
+  EXPECT_FALSE(Press(Find("LinkedRecall0")));
+  EXPECT_EQ(Velix(), velix - 50);
+  Serve();
+  EXPECT_EQ(Velix(), velix - 50);
+  EXPECT_EQ(TextAt("LinkedMission0", "Detail"), "Returning");
+  EXPECT_EQ(Find("LinkedRecall0"), nullptr);
+  EXPECT_EQ(Client().HomeError(), std::nullopt);
+}
+
+TEST_F(LinkedMissionsCardTest, WithoutOrdersTheCardSaysSoInEitherLanguage) {
+  struct Case {
+    bool english;
+    const char* title;
+    const char* notice;
+    const char* refresh;
+  };
+  for (const Case& c :
+       {Case{true, "MY FLEETS", "No fleets on a mission. Select a resource or creature on the map.", "REFRESH"},
+        Case{false, "FİLOLARIM", "Görevde filon yok. Haritadan kaynak veya yaratık seç.", "YENİLE"}}) {
+    SCOPED_TRACE(c.title);
+    Open(c.english);
+    ShowCard();
+    Engine::GameObject* card = hud.hud->Feature<FrontierScreen>().FrontierCard();
+    ASSERT_NE(card, nullptr);
+    auto* title = card->Find("CardHeader/CardTitle")->GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(title->GetText(), c.title);
+    EXPECT_EQ(TextAt("Notice", "Message"), c.notice);
+    EXPECT_EQ(TextAt("LinkedRefresh", "Caption"), c.refresh);
+  }
+}
+
+TEST_F(LinkedMissionsCardTest, AnErrorOrAFullStorageRedrawsTheCardAndAnErrorStopsTheBoundaryPoll) {
+  Open(false);
+  PrepareGather();
+  ShowCard();
+  EXPECT_EQ(Find("Notice"), nullptr);
+  // Past the mark, but the error holds the poll back.
+  Client().SetHomeError(std::string("Sunucu hatası"));
+  const size_t before = transport.Requests().size();
+  frames.StepFrames(20, 0.5);
+  EXPECT_EQ(TextAt("Notice", "Message"), "Sunucu hatası");
+  EXPECT_EQ(transport.Requests().size(), before);
+
+  Client().SetHomeError(std::nullopt);
+  Core::ColonyLinkSave& link = const_cast<Core::ColonyLinkSave&>(hud.session->ColonyLink()->State());
+  link.Unloaded = Engine::Json::InsertionOrderedMap<double>{{"Metal", 10.0}};
+  frames.StepFrames(20, 0.05);
+  EXPECT_EQ(TextAt("Notice", "Message"), "Depo dolu. Dönüş yükü korunuyor; yer açıldıkça depoya aktarılır.");
+}
+
+TEST_F(LinkedMissionsCardTest, AfterASignOutTheCardDoesNothing) {
+  Open(true);
+  const std::string order = PrepareGather();
+  ShowCard();
+  for (int i = 0; i < 400 && !world->ExpeditionOf(order); ++i) Serve(2);
+  Serve();
+  ASSERT_TRUE(Usable("LinkedRecall0"));
+  Engine::GameObject* recall = Find("LinkedRecall0");
+  const int64_t velix = Velix();
+  SwitchPlayer("p-2", "another-token");
+  frames.Step(0.02);
+  EXPECT_FALSE(Press(recall) && Velix() != velix);
+  EXPECT_EQ(Velix(), velix);
+  EXPECT_FALSE(hud.session->ColonyLink()->State().Recalls && !hud.session->ColonyLink()->State().Recalls->empty());
+}
+
+TEST_F(LinkedMissionsCardTest, TheDrawerNamesThePlayersOwnMarch) {
+  Open(true);
+  const DrawerHooks& drawer = Context().HooksOf<DrawerHooks>();
+  ASSERT_TRUE(drawer.HomeMission);
+  Core::TestWorldState state;
+  state.ColonyLinkProtocol = 1;
+  Core::TestColony own;
+  own.Id = Player;
+  state.Colonies.push_back(own);
+  Client().SetHomeState(state, Player);
+  EXPECT_EQ(drawer.HomeMission(), "Ready");
+  state.Colonies[0].March = March("gathering");
+  Client().SetHomeState(state, Player);
+  EXPECT_EQ(drawer.HomeMission(), "Gathering resources");
 }
 
 }  // namespace
