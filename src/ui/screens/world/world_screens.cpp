@@ -6,6 +6,7 @@
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/world/frontier_screen.h"
+#include "ui/screens/world/home_panel.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/linked_missions.h"
 
@@ -26,6 +27,10 @@ constexpr HudFeatureRow Rows[] = {
     {"LinkedMissions",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<LinkedMissions>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
+    {"HomePanel",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<HomePanel>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
      }},
 };
 
