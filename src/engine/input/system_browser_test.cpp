@@ -18,9 +18,10 @@ TEST(SystemBrowserTest, OnlySecureAddressesReachTheBrowser) {
     const char* url;
     bool opens;
   };
-  for (const Case& c : {Case{"https://world.example.invalid/account-deletion/", true}, Case{"http://plain.invalid/", false},
-                        Case{"https://", false}, Case{"file:///etc/passwd", false},
-                        Case{"https://a.invalid/x y", false}, Case{"https://a.invalid/\n", false}}) {
+  for (const Case& c :
+       {Case{"https://world.example.invalid/account-deletion/", true}, Case{"http://plain.invalid/", false},
+        Case{"https://", false}, Case{"file:///etc/passwd", false}, Case{"https://a.invalid/x y", false},
+        Case{"https://a.invalid/\n", false}}) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(SystemBrowser::Open(c.url), c.opens);
   }

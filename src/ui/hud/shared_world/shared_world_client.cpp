@@ -427,8 +427,8 @@ std::unique_ptr<Server::WebOperation> SharedWorldClient::Send(const std::string&
 }
 
 std::unique_ptr<Server::WebOperation> SharedWorldClient::SendAccountRequest(std::string_view path, std::string body,
-                                                                           const std::optional<std::string>& bearer,
-                                                                           double timeoutSeconds) {
+                                                                            const std::optional<std::string>& bearer,
+                                                                            double timeoutSeconds) {
   Server::WebRequest request;
   request.Operation = std::string(path);
   request.Method = "POST";

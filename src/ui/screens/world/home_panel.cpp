@@ -197,8 +197,8 @@ bool HomePanel::Begin(const std::string& title) {
     placement.reset();
     return false;
   }
-  placement = Placement{ScreenIdentity::Capture(context, *scope), frontier.DetailsRevision(),
-                        frontier.FrontierFullscreen()};
+  placement =
+      Placement{ScreenIdentity::Capture(context, *scope), frontier.DetailsRevision(), frontier.FrontierFullscreen()};
   return true;
 }
 
@@ -298,7 +298,8 @@ void HomePanel::ShowHomePanel() {
   int32_t own = -1;
   for (size_t i = 0; i < state.Colonies.size(); ++i)
     if (Own(state.Colonies[i], client.HomeColonyId())) own = static_cast<int32_t>(i);
-  Button("HomeCommander", "Kolonime git", [this, own] { Focus(own); }, own >= 0);
+  Button(
+      "HomeCommander", "Kolonime git", [this, own] { Focus(own); }, own >= 0);
   Button("HomeAll", "Bütün botları haritada göster", [this] { FocusAll(); });
 
   sheet.Paragraph("OYUNCULAR");
@@ -361,9 +362,9 @@ void HomePanel::DrawHomeColony(int32_t index) {
                     : own        ? std::string("Senin test kolonin")
                                  : "Oyuncu · " + colony.Name.value_or("");
   Plain(sheet.Paragraph(who + " · " + mission));
-  sheet.Paragraph("Hazır gemi: " + Grouped(Sum(colony.Ready), english) + " · Hasarlı: " +
-                  Grouped(Sum(colony.Damaged), english) + "\nToplanan kaynak: " + Grouped(colony.Gathered, english) +
-                  " · Savaş: " + std::to_string(colony.Battles));
+  sheet.Paragraph(
+      "Hazır gemi: " + Grouped(Sum(colony.Ready), english) + " · Hasarlı: " + Grouped(Sum(colony.Damaged), english) +
+      "\nToplanan kaynak: " + Grouped(colony.Gathered, english) + " · Savaş: " + std::to_string(colony.Battles));
   for (const auto& [building, level] : colony.Buildings) {
     std::string line = building + "  Sv" + std::to_string(level);
     if (colony.Upgrade && *colony.Upgrade == building) {
@@ -376,9 +377,11 @@ void HomePanel::DrawHomeColony(int32_t index) {
   if (own) {
     for (const auto& [resource, amount] : colony.Resources)
       sheet.Paragraph(context.ResourceTitle(resource) + " · " + Grouped(amount, english));
-    Button("HomeGather", "Yakındaki kaynağı topla", [this] { Request("gather", std::nullopt); }, buttons.gather);
+    Button(
+        "HomeGather", "Yakındaki kaynağı topla", [this] { Request("gather", std::nullopt); }, buttons.gather);
     if (buttons.recallShown)
-      Button("HomeRecall", "Filoyu geri çağır", [this] { Request("recall", std::nullopt); }, buttons.recall);
+      Button(
+          "HomeRecall", "Filoyu geri çağır", [this] { Request("recall", std::nullopt); }, buttons.recall);
     for (const auto& [building, level] : colony.Buildings) {
       const std::string id = building;
       PlainCaption(Button(
@@ -432,17 +435,19 @@ void HomePanel::ShowHomeLogin() {
 
   if (client.IntegrationEndpoint207()) {
     sheet.Paragraph(context.L("ORTAK DÜNYA · TEST BAĞLANTISI", "SHARED WORLD · TEST CONNECTION"));
-    sheet.Paragraph(context.L(
-        "Ortak dünya, hesap ekranında seçtiğin HTTPS sunucusunu ve doğrulanmış koloni profilini kullanır.",
-        "Shared world uses the HTTPS server selected in Account and its verified colony profile."));
+    sheet.Paragraph(
+        context.L("Ortak dünya, hesap ekranında seçtiğin HTTPS sunucusunu ve doğrulanmış koloni profilini kullanır.",
+                  "Shared world uses the HTTPS server selected in Account and its verified colony profile."));
     if (client.HomeError()) Plain(sheet.Paragraph(*client.HomeError()));
     if (ready)
-      Button("HomeJoin", context.L("Ortak dünyaya gir", "Enter shared world"), [this] { Request("join", std::nullopt); });
+      Button("HomeJoin", context.L("Ortak dünyaya gir", "Enter shared world"),
+             [this] { Request("join", std::nullopt); });
     else
-      sheet.Paragraph(context.L("Önce Hesap ekranından giriş yap ve koloni kaydını doğrula. Başka sunucuya otomatik "
-                                "bağlanılmaz.",
-                                "Sign in and verify your colony in Account first. No other server is selected "
-                                "automatically."));
+      sheet.Paragraph(
+          context.L("Önce Hesap ekranından giriş yap ve koloni kaydını doğrula. Başka sunucuya otomatik "
+                    "bağlanılmaz.",
+                    "Sign in and verify your colony in Account first. No other server is selected "
+                    "automatically."));
     Button("HomeCloudAccount", context.L("Hesap ve sunucu bağlantısı", "Account and server connection"),
            accountPages ? account : std::function<void()>());
     return;
@@ -498,6 +503,7 @@ void HomePanel::SubmitLogin(bool registering) {
   if (context.Busy().homeBusy) return;
   const std::string name = nameField.Get() ? nameField.Get()->Text() : std::string();
   context.StartRoutine(HomeLogin(name, Take(passwordField.Get()), registering, std::nullopt));
+  RefreshLoginButtons();
 }
 
 void HomePanel::SubmitRecovery() {
@@ -506,6 +512,7 @@ void HomePanel::SubmitRecovery() {
   std::string password = Take(passwordField.Get());
   std::string code = Take(recoveryField.Get());
   context.StartRoutine(HomeLogin(name, std::move(password), false, std::move(code)));
+  RefreshLoginButtons();
 }
 
 Engine::Routine HomePanel::HomeLogin(std::string name, std::string password, bool registering,
@@ -567,13 +574,16 @@ Engine::Routine HomePanel::HomeLogin(std::string name, std::string password, boo
     if (StillOpen(drawn)) ShowHomeLogin();
     co_return;
   }
-  co_await client.HomeRequest("join", std::nullopt, [this, drawn] {
+  // Named first: a temporary inside the awaited call does not live as long as GCC 12 needs.
+  std::function<void()> after = [this, drawn] {
     if (!StillOpen(drawn)) return;
     if (context.SharedWorld().HomeRecovery())
       ShowHomeLogin();
     else
       ShowHomePanel();
-  });
+  };
+  Engine::Routine join = client.HomeRequest("join", std::nullopt, std::move(after));
+  co_await std::move(join);
 }
 
 Engine::Routine HomePanel::HomeLogout() {
@@ -587,9 +597,9 @@ Engine::Routine HomePanel::HomeLogout() {
     if (!bearer) bearer = std::string();
     Engine::Json::Object body;
     body.Set("sessionId", SessionId(*bearer));
-    std::unique_ptr<Server::WebOperation> sent = client.SendAccountRequest(
-        "/account/revoke", Engine::Json::WriteCompact(Engine::Json::Value(std::move(body))),
-        bearer, LogoutTimeoutSeconds);
+    std::unique_ptr<Server::WebOperation> sent =
+        client.SendAccountRequest("/account/revoke", Engine::Json::WriteCompact(Engine::Json::Value(std::move(body))),
+                                  bearer, LogoutTimeoutSeconds);
     Overwrite(bearer);
     Server::WebOperation* waiting = sent.get();
     co_await Engine::WaitUntil([waiting] { return waiting->IsDone(); });
