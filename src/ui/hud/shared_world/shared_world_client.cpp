@@ -215,7 +215,7 @@ bool SharedWorldClient::IntegrationEndpoint207() const {
 }
 
 std::optional<std::string> SharedWorldClient::HomePlayerUrl() const {
-  if (!IntegrationEndpoint207()) return BuiltInSharedWorldUrl();
+  if (!IntegrationEndpoint207()) return BuiltInUrl();
   return Accounts()->VerifiedSharedWorldUrl();
 }
 
@@ -253,8 +253,10 @@ bool SharedWorldClient::HomePlayerReady() {
   return readyCached;
 }
 
+std::string SharedWorldClient::BuiltInUrl() const { return builtInUrlForTests.value_or(BuiltInSharedWorldUrl()); }
+
 bool SharedWorldClient::ComputePlayerReady(Server::ArenaRemoteClient& remote) {
-  const std::string url = BuiltInSharedWorldUrl();
+  const std::string url = BuiltInUrl();
   if (!remote.Connection().PlayerId.empty()) {
     usesServerPlayer = true;
     return remote.Configured() && EqualsIgnoringCase(WithoutTrailingSlash(remote.Connection().Url), url);

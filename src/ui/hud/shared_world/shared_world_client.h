@@ -215,6 +215,7 @@ class SharedWorldClient {
   Engine::Routine WorldAuxCore(std::string operation, std::string body, AuxFinish finish);
 
   bool ComputePlayerReady(Server::ArenaRemoteClient& remote);
+  std::string BuiltInUrl() const;
   bool IntegrationPlayerReady(Server::ArenaRemoteClient& remote);
   void DropSharedWorldState();
   void FillColonyLinkHooks();
@@ -261,6 +262,8 @@ class SharedWorldClient {
   std::unique_ptr<ColonyLink::ColonyLinkSync> linkSync;
   // Tests only: the periodic pass runs on the session's debug clock too.
   bool passesOnDebugClock = false;
+  // Tests only: a loopback server stands at the built-in address.
+  std::optional<std::string> builtInUrlForTests;
 };
 
 }  // namespace QuarnHalvane::UI

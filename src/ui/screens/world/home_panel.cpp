@@ -101,6 +101,10 @@ bool Own(const Core::TestColony& colony, std::string_view homeColonyId) {
 
 }  // namespace
 
+std::string HomePanel::Pick(bool english, std::string_view turkish, std::string_view englishText) {
+  return std::string(english ? englishText : turkish);
+}
+
 HomePanel::HomePanel(HudContext& context, SheetWidgets& sheet, FrontierScreen& frontier)
     : context(context), sheet(sheet), frontier(frontier) {
   FrontierHooks& hooks = context.HooksOf<FrontierHooks>();
@@ -110,11 +114,16 @@ HomePanel::HomePanel(HudContext& context, SheetWidgets& sheet, FrontierScreen& f
   context.HooksOf<SharedWorldHooks>().ShowHomeLogin = [this] { ShowHomeLogin(); };
 }
 
-std::string HomePanel::LoginFailure(int64_t status) {
-  if (status == 429) return "Çok fazla deneme. Bir dakika sonra tekrar dene.";
-  if (status == 401) return "Hesap adı veya parola yanlış.";
-  if (status == 400) return "Hesap adı kullanılamıyor ya da parola 12 karakterden kısa.";
-  return "Sunucuya ulaşılamadı. İnterneti ve ev sunucusunu kontrol et.";
+std::string HomePanel::LoginFailure(int64_t status, bool english) {
+  if (status == 429)
+    return Pick(english, "Çok fazla deneme. Bir dakika sonra tekrar dene.",
+                "Too many attempts. Try again in a minute.");
+  if (status == 401) return Pick(english, "Hesap adı veya parola yanlış.", "Wrong account name or password.");
+  if (status == 400)
+    return Pick(english, "Hesap adı kullanılamıyor ya da parola 12 karakterden kısa.",
+                "The account name is not available or the password is shorter than 12 characters.");
+  return Pick(english, "Sunucuya ulaşılamadı. İnterneti ve ev sunucusunu kontrol et.",
+              "Could not reach the server. Check the internet and the home server.");
 }
 
 std::vector<std::pair<std::string, std::vector<size_t>>> HomePanel::BotGroups(const Core::TestWorldState& state) {
@@ -152,13 +161,15 @@ std::string HomePanel::StatusLine(const Core::TestWorldState& state, bool englis
     // Held at the top: a document cannot make the total wrap into a negative number.
     gathered = colony.Gathered > 0 && gathered > INT64_MAX - colony.Gathered ? INT64_MAX : gathered + colony.Gathered;
   }
-  return "Aktif filo: " + std::to_string(marching) + " · Yükseltme: " + std::to_string(upgrades) +
-         " · Toplanan: " + Grouped(gathered, english);
+  return Pick(english, "Aktif filo: ", "Active fleets: ") + std::to_string(marching) +
+         Pick(english, " · Yükseltme: ", " · Upgrades: ") + std::to_string(upgrades) +
+         Pick(english, " · Toplanan: ", " · Gathered: ") + Grouped(gathered, english);
 }
 
 std::string HomePanel::BotCaption(const Core::TestColony& bot, bool english) {
   // A bot without a "CommandCenter" entry is level 1, as the creature filter counts it.
-  return bot.Name.value_or("") + " · Sv" + std::to_string(FrontierTargets::CommandCenterLevel(&bot)) + " · " +
+  return bot.Name.value_or("") + Pick(english, " · Sv", " · Lv") +
+         std::to_string(FrontierTargets::CommandCenterLevel(&bot)) + " · " +
          FrontierTargets::HomeMission(bot.March ? &*bot.March : nullptr, english);
 }
 
@@ -257,29 +268,36 @@ void HomePanel::ShowHomePanel() {
     ShowHomeLogin();
     return;
   }
-  if (!Begin("EV SUNUCUSU")) return;
   const bool english = context.English();
-  sheet.Paragraph("EV SUNUCUSU · TEST DÜNYASI");
-  sheet.Paragraph(
-      "40 bot · 4 Birlik × 10 üye. Ana koloni filoları ortak dünyaya bağlı. Dönüş yükü ana depoya taşınır.");
+  if (!Begin(Pick(english, "EV SUNUCUSU", "HOME SERVER"))) return;
+  sheet.Paragraph(Pick(english, "EV SUNUCUSU · TEST DÜNYASI", "HOME SERVER · TEST WORLD"));
+  sheet.Paragraph(Pick(
+      english, "40 bot · 4 Birlik × 10 üye. Ana koloni filoları ortak dünyaya bağlı. Dönüş yükü ana depoya taşınır.",
+      "40 bots · 4 Alliances × 10 members. Main colony fleets are linked to the shared world. Returning cargo "
+      "goes to the main storage."));
   const bool busy = context.Busy().homeBusy;
 
   if (!client.HomeState()) {
-    Plain(sheet.Paragraph(client.HomeError().value_or("Sunucuya bağlanıyor…")));
-    Button("HomeRetry", "Bağlan", [this] { Request("state", std::nullopt); });
+    Plain(sheet.Paragraph(
+        client.HomeError().value_or(Pick(english, "Sunucuya bağlanıyor…", "Connecting to the server…"))));
+    Button("HomeRetry", Pick(english, "Bağlan", "Connect"), [this] { Request("state", std::nullopt); });
     if (!busy && !client.HomeError()) Request("state", std::nullopt);
     return;
   }
   const Core::TestWorldState& state = *client.HomeState();
-  sheet.Paragraph(state.WarEnabled ? "SAVAŞ AÇIK · Farklı Birliklerdeki oyuncular ve botlar hedef olabilir."
-                                   : "SAVAŞ KAPALI · Botlar üretim, toplama ve yükseltme yapıyor.");
+  sheet.Paragraph(state.WarEnabled
+                      ? Pick(english, "SAVAŞ AÇIK · Farklı Birliklerdeki oyuncular ve botlar hedef olabilir.",
+                             "WAR ON · Players and bots of other Alliances can be targeted.")
+                      : Pick(english, "SAVAŞ KAPALI · Botlar üretim, toplama ve yükseltme yapıyor.",
+                             "WAR OFF · Bots are producing, gathering and upgrading."));
   if (client.HomeError()) Plain(sheet.Paragraph(*client.HomeError()));
   status = sheet.Paragraph("");
 
   if (client.HomeOperatorEnabled()) {
     const bool war = state.WarEnabled;
     Engine::UI::Button* button = Button(
-        "HomeWar", war ? "Savaşları kapat" : "Savaşları aç",
+        "HomeWar",
+        war ? Pick(english, "Savaşları kapat", "Switch wars off") : Pick(english, "Savaşları aç", "Switch wars on"),
         [this, war] {
           Engine::Json::Object body;
           body.Set("enabled", !war);
@@ -291,30 +309,32 @@ void HomePanel::ShowHomePanel() {
       warButton = button;
     }
   } else {
-    sheet.Paragraph("Savaş durumunu sunucu sahibi yönetir.");
+    sheet.Paragraph(Pick(english, "Savaş durumunu sunucu sahibi yönetir.", "The server owner manages the war state."));
   }
 
-  Button("HomeRefresh", "Yenile", [this] { Request("state", std::nullopt); });
+  Button("HomeRefresh", Pick(english, "Yenile", "Refresh"), [this] { Request("state", std::nullopt); });
   int32_t own = -1;
   for (size_t i = 0; i < state.Colonies.size(); ++i)
     if (Own(state.Colonies[i], client.HomeColonyId())) own = static_cast<int32_t>(i);
   Button(
-      "HomeCommander", "Kolonime git", [this, own] { Focus(own); }, own >= 0);
-  Button("HomeAll", "Bütün botları haritada göster", [this] { FocusAll(); });
+      "HomeCommander", Pick(english, "Kolonime git", "Go to my colony"), [this, own] { Focus(own); }, own >= 0);
+  Button("HomeAll", Pick(english, "Bütün botları haritada göster", "Show all bots on the map"), [this] { FocusAll(); });
 
-  sheet.Paragraph("OYUNCULAR");
+  sheet.Paragraph(Pick(english, "OYUNCULAR", "PLAYERS"));
   for (size_t i = 0; i < state.Colonies.size(); ++i) {
     const Core::TestColony& colony = state.Colonies[i];
     if (colony.IsBot) continue;
     const int32_t index = static_cast<int32_t>(i);
-    PlainCaption(Button("HomePlayer_" + std::to_string(i),
-                        colony.Name.value_or("") + (Own(colony, client.HomeColonyId()) ? " · Sen" : ""),
-                        [this, index] { Focus(index); }));
+    PlainCaption(
+        Button("HomePlayer_" + std::to_string(i),
+               colony.Name.value_or("") + (Own(colony, client.HomeColonyId()) ? Pick(english, " · Sen", " · You") : ""),
+               [this, index] { Focus(index); }));
   }
-  if (!operatorMode) Button("HomeAccount", "Test hesabım", [this] { ShowHomeLogin(); });
+  if (!operatorMode)
+    Button("HomeAccount", Pick(english, "Test hesabım", "My test account"), [this] { ShowHomeLogin(); });
 
   for (const auto& [alliance, members] : BotGroups(state)) {
-    Plain(sheet.Paragraph(alliance + " · " + std::to_string(members.size()) + " üye"));
+    Plain(sheet.Paragraph(alliance + " · " + std::to_string(members.size()) + Pick(english, " üye", " members")));
     for (const size_t i : members) {
       const Core::TestColony& bot = state.Colonies[i];
       const int32_t index = static_cast<int32_t>(i);
@@ -322,7 +342,7 @@ void HomePanel::ShowHomePanel() {
     }
   }
 
-  sheet.Paragraph("SON HAREKETLER (UTC)");
+  sheet.Paragraph(Pick(english, "SON HAREKETLER (UTC)", "RECENT ACTIVITY (UTC)"));
   for (const std::string& event : LastEvents(state, ShownEvents)) Plain(sheet.Paragraph(event));
 
   AddMarkers();
@@ -355,18 +375,19 @@ void HomePanel::DrawHomeColony(int32_t index) {
   const Core::TestColony& colony = state->Colonies[static_cast<size_t>(index)];
   const bool english = context.English();
   const bool own = Own(colony, client.HomeColonyId());
-  if (!Begin(colony.Name.value_or("KOLONİ"))) return;
+  if (!Begin(colony.Name.value_or(Pick(english, "KOLONİ", "COLONY")))) return;
   const bool busy = context.Busy().homeBusy;
   const std::string mission = FrontierTargets::HomeMission(colony.March ? &*colony.March : nullptr, english);
   std::string who = colony.IsBot ? "Bot · " + colony.Alliance.value_or("")
-                    : own        ? std::string("Senin test kolonin")
-                                 : "Oyuncu · " + colony.Name.value_or("");
+                    : own        ? Pick(english, "Senin test kolonin", "Your test colony")
+                                 : Pick(english, "Oyuncu · ", "Player · ") + colony.Name.value_or("");
   Plain(sheet.Paragraph(who + " · " + mission));
-  sheet.Paragraph(
-      "Hazır gemi: " + Grouped(Sum(colony.Ready), english) + " · Hasarlı: " + Grouped(Sum(colony.Damaged), english) +
-      "\nToplanan kaynak: " + Grouped(colony.Gathered, english) + " · Savaş: " + std::to_string(colony.Battles));
+  sheet.Paragraph(Pick(english, "Hazır gemi: ", "Ready ships: ") + Grouped(Sum(colony.Ready), english) +
+                  Pick(english, " · Hasarlı: ", " · Damaged: ") + Grouped(Sum(colony.Damaged), english) +
+                  Pick(english, "\nToplanan kaynak: ", "\nGathered resources: ") + Grouped(colony.Gathered, english) +
+                  Pick(english, " · Savaş: ", " · Battles: ") + std::to_string(colony.Battles));
   for (const auto& [building, level] : colony.Buildings) {
-    std::string line = building + "  Sv" + std::to_string(level);
+    std::string line = building + Pick(english, "  Sv", "  Lv") + std::to_string(level);
     if (colony.Upgrade && *colony.Upgrade == building) {
       const int64_t left = colony.UpgradeAt > state->SettledAt ? colony.UpgradeAt - state->SettledAt : 0;
       line += " → " + std::to_string(static_cast<int64_t>(level) + 1) + " · " + UiFormat::Duration(left);
@@ -378,14 +399,16 @@ void HomePanel::DrawHomeColony(int32_t index) {
     for (const auto& [resource, amount] : colony.Resources)
       sheet.Paragraph(context.ResourceTitle(resource) + " · " + Grouped(amount, english));
     Button(
-        "HomeGather", "Yakındaki kaynağı topla", [this] { Request("gather", std::nullopt); }, buttons.gather);
+        "HomeGather", Pick(english, "Yakındaki kaynağı topla", "Gather a nearby resource"),
+        [this] { Request("gather", std::nullopt); }, buttons.gather);
     if (buttons.recallShown)
       Button(
-          "HomeRecall", "Filoyu geri çağır", [this] { Request("recall", std::nullopt); }, buttons.recall);
+          "HomeRecall", Pick(english, "Filoyu geri çağır", "Recall the fleet"),
+          [this] { Request("recall", std::nullopt); }, buttons.recall);
     for (const auto& [building, level] : colony.Buildings) {
       const std::string id = building;
       PlainCaption(Button(
-          "HomeUpgrade_" + id, id + " yükselt",
+          "HomeUpgrade_" + id, id + Pick(english, " yükselt", " upgrade"),
           [this, id] {
             Engine::Json::Object body;
             body.Set("building", id);
@@ -397,21 +420,25 @@ void HomePanel::DrawHomeColony(int32_t index) {
   } else {
     const std::string target = colony.Id.value_or("");
     Button(
-        "HomeAttack", "Test filosuyla saldır",
+        "HomeAttack", Pick(english, "Test filosuyla saldır", "Attack with the test fleet"),
         [this, target] {
           Engine::Json::Object body;
           body.Set("target", target);
           Request("attack", Engine::Json::Value(std::move(body)));
         },
         buttons.attack);
-    if (buttons.warHint) sheet.Paragraph("Önce Ev sunucusu ekranından savaşları aç.");
+    if (buttons.warHint)
+      sheet.Paragraph(Pick(english, "Önce Ev sunucusu ekranından savaşları aç.",
+                           "Switch wars on from the Home server screen first."));
   }
-  Button("HomeControl", "Sunucu ve savaş kontrolü", [this] { ShowHomePanel(); });
+  Button("HomeControl", Pick(english, "Sunucu ve savaş kontrolü", "Server and war control"),
+         [this] { ShowHomePanel(); });
 }
 
 void HomePanel::DrawHomeOverview() {
   if (!context.Sheets().Content()) return;
-  Button("HomeTestWorld", "Ev sunucusu · 40 bot / 4 Birlik", [this] { ShowHomePanel(); });
+  Button("HomeTestWorld", context.L("Ev sunucusu · 40 bot / 4 Birlik", "Home server · 40 bots / 4 Alliances"),
+         [this] { ShowHomePanel(); });
   SharedWorldClient& client = context.SharedWorld();
   const bool operatorMode = client.HomeAdminEnabled();
   if (client.HomeState() || context.Busy().homeBusy || (!operatorMode && !client.HomePlayerReady())) {
@@ -423,7 +450,7 @@ void HomePanel::DrawHomeOverview() {
 
 void HomePanel::ShowHomeLogin() {
   SharedWorldClient& client = context.SharedWorld();
-  if (!Begin("ORTAK DÜNYA")) return;
+  if (!Begin(context.L("ORTAK DÜNYA", "SHARED WORLD"))) return;
   const bool ready = client.HomePlayerReady();
   const std::function<void()> account = [this] {
     const std::function<void(std::function<void()>)>& open = context.HooksOf<MenuHooks>().OpenAccount;
@@ -453,31 +480,41 @@ void HomePanel::ShowHomeLogin() {
     return;
   }
 
-  sheet.Paragraph("ORTAK TEST DÜNYASI · 40 BOT");
-  sheet.Paragraph("Arkadaşlarınla aynı harita. Ana koloninde hazırladığın filolarla aynı haritada toplama ve av yap.");
+  sheet.Paragraph(context.L("ORTAK TEST DÜNYASI · 40 BOT", "SHARED TEST WORLD · 40 BOTS"));
+  sheet.Paragraph(context.L(
+      "Arkadaşlarınla aynı harita. Ana koloninde hazırladığın filolarla aynı haritada toplama ve av yap.",
+      "The same map as your friends. Gather and hunt on it with the fleets you prepared in your main colony."));
   if (client.HomeError()) Plain(sheet.Paragraph(*client.HomeError()));
   Engine::UI::RectTransform* rows = context.Sheets().Content();
   if (ready) {
-    Button("HomeJoin", "Ortak dünyaya gir", [this] { Request("join", std::nullopt); });
-    Button("HomeLogout", "Test hesabından çık", [this] { context.StartRoutine(HomeLogout()); });
-    Button("HomeCloudAccount", "Hesap ve bulut kaydı", accountPages ? account : std::function<void()>());
+    Button("HomeJoin", context.L("Ortak dünyaya gir", "Enter shared world"), [this] { Request("join", std::nullopt); });
+    Button("HomeLogout", context.L("Test hesabından çık", "Sign out of the test account"),
+           [this] { context.StartRoutine(HomeLogout()); });
+    Button("HomeCloudAccount", context.L("Hesap ve bulut kaydı", "Account and cloud save"),
+           accountPages ? account : std::function<void()>());
   } else if (rows) {
-    sheet.Paragraph("Hesap adı: 3–32 harf, rakam veya alt çizgi. Parola en az 12 karakter.");
-    nameField = &HomeInput(*rows, "HomeAccountName", "Hesap adı", false);
-    passwordField = &HomeInput(*rows, "HomeAccountPassword", "Parola", true);
-    loginButtons.emplace_back(Button("HomeLogin", "Giriş yap", [this] { SubmitLogin(false); }));
-    loginButtons.emplace_back(Button("HomeRegister", "Hesap oluştur ve katıl", [this] { SubmitLogin(true); }));
-    sheet.Paragraph("Parolanı unuttuysan kurtarma kodunu ve yukarıya yeni parolanı gir.");
-    recoveryField = &HomeInput(*rows, "HomeRecovery", "Kurtarma kodu", true);
-    loginButtons.emplace_back(Button("HomeRecover", "Hesabı kurtar", [this] { SubmitRecovery(); }));
+    sheet.Paragraph(context.L("Hesap adı: 3–32 harf, rakam veya alt çizgi. Parola en az 12 karakter.",
+                              "Account name: 3–32 letters, digits or underscores. Password at least 12 characters."));
+    nameField = &HomeInput(*rows, "HomeAccountName", context.L("Hesap adı", "Account name"), false);
+    passwordField = &HomeInput(*rows, "HomeAccountPassword", context.L("Parola", "Password"), true);
+    loginButtons.emplace_back(Button("HomeLogin", context.L("Giriş yap", "Sign in"), [this] { SubmitLogin(false); }));
+    loginButtons.emplace_back(Button("HomeRegister", context.L("Hesap oluştur ve katıl", "Create account and join"),
+                                     [this] { SubmitLogin(true); }));
+    sheet.Paragraph(context.L("Parolanı unuttuysan kurtarma kodunu ve yukarıya yeni parolanı gir.",
+                              "If you forgot your password, enter your recovery code and a new password above."));
+    recoveryField = &HomeInput(*rows, "HomeRecovery", context.L("Kurtarma kodu", "Recovery code"), true);
+    loginButtons.emplace_back(
+        Button("HomeRecover", context.L("Hesabı kurtar", "Recover account"), [this] { SubmitRecovery(); }));
   }
   if (client.HomeRecovery()) {
-    sheet.Paragraph("Kurtarma kodunu güvenli bir yerde sakla. Parolanı unutursan hesabını kurtarır.");
-    Button("HomeRecoveryCopy", "Kurtarma kodunu kopyala", [this] {
+    sheet.Paragraph(
+        context.L("Kurtarma kodunu güvenli bir yerde sakla. Parolanı unutursan hesabını kurtarır.",
+                  "Keep the recovery code somewhere safe. It recovers your account if you forget your password."));
+    Button("HomeRecoveryCopy", context.L("Kurtarma kodunu kopyala", "Copy recovery code"), [this] {
       if (const std::optional<std::string>& code = context.SharedWorld().HomeRecovery())
         Engine::Clipboard::SetText(*code);
     });
-    Button("HomeRecoveryHide", "Kodu sakladım", [this] {
+    Button("HomeRecoveryHide", context.L("Kodu sakladım", "I saved the code"), [this] {
       std::optional<std::string> code = context.SharedWorld().HomeRecovery();
       Overwrite(code);
       // The client's copy is overwritten too before it is dropped.
@@ -485,7 +522,7 @@ void HomePanel::ShowHomeLogin() {
       ShowHomePanel();
     });
   }
-  Button("HomeDeleteInfo", "Hesap silme", [this] {
+  Button("HomeDeleteInfo", context.L("Hesap silme", "Account deletion"), [this] {
     if (const std::optional<std::string> url = context.SharedWorld().HomePlayerUrl())
       Engine::SystemBrowser::Open(*url + "/account-deletion/");
   });
@@ -551,21 +588,21 @@ Engine::Routine HomePanel::HomeLogin(std::string name, std::string password, boo
                            reply.PlayerId && !reply.PlayerId->empty() && reply.Bearer && !reply.Bearer->empty();
       const std::optional<std::string> url = client.HomePlayerUrl();
       if (!decoded || !url) {
-        client.SetHomeError(LoginFailure(0));
+        client.SetHomeError(LoginFailure(0, context.English()));
       } else if (client.AdoptAuthenticatedSession(*url, *reply.PlayerId, *reply.Bearer)) {
         client.SetHomeRecovery(reply.RecoveryCode);
         if (std::optional<std::string> saved = client.SaveHomePlayer()) client.SetHomeError(*saved);
         client.ClearHomeState();
       } else {
         const Server::ArenaRemoteClient* remote = context.Remote();
-        client.SetHomeError(remote && remote->Error() ? *remote->Error() : LoginFailure(0));
+        client.SetHomeError(remote && remote->Error() ? *remote->Error() : LoginFailure(0, context.English()));
       }
       Overwrite(reply.Bearer);
       Overwrite(reply.RecoveryCode);
     } else if (Server::ClientBuildTransport207::RequiresUpdate(sent.get())) {
       client.SetHomeError(std::string(Server::ClientBuildTransport207::UpdateMessage()));
     } else {
-      client.SetHomeError(LoginFailure(response.Status));
+      client.SetHomeError(LoginFailure(response.Status, context.English()));
     }
     sent.reset();
     failed = client.HomeError().has_value();
@@ -614,7 +651,8 @@ Engine::Routine HomePanel::HomeLogout() {
     } else if (Server::ClientBuildTransport207::RequiresUpdate(sent.get())) {
       client.SetHomeError(std::string(Server::ClientBuildTransport207::UpdateMessage()));
     } else {
-      client.SetHomeError(std::string("Çıkış sunucuya ulaşmadı; yeniden dene."));
+      client.SetHomeError(
+          context.L("Çıkış sunucuya ulaşmadı; yeniden dene.", "The sign-out did not reach the server; try again."));
     }
     sent.reset();
   }

@@ -57,7 +57,7 @@ class HomePanel final : public HudFeature {
   void DrawHomeColony(int32_t index);
 
   // The panel's rules, read by the drawing and its tests.
-  static std::string LoginFailure(int64_t status);
+  static std::string LoginFailure(int64_t status, bool english);
   // The bots grouped by alliance, in the order each alliance first appears; indices into Colonies.
   static std::vector<std::pair<std::string, std::vector<size_t>>> BotGroups(const Core::TestWorldState& state);
   // "HH:mm · text" in UTC for the last `count` events, newest first; unreadable times are skipped.
@@ -77,6 +77,8 @@ class HomePanel final : public HudFeature {
                                   bool busy);
   // The sign-out's session id: the bearer's SHA-256 in upper-case hexadecimal.
   static std::string SessionId(std::string_view bearer);
+
+  static std::string Pick(bool english, std::string_view turkish, std::string_view englishText);
 
  private:
   // Where the open card was drawn and for whom.

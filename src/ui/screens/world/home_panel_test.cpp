@@ -15,7 +15,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "testing/artifacts.h"
 #include "testing/sheet_page.h"
+#include "testing/ui_driver.h"
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/hooks/shared_world_hooks.h"
@@ -58,7 +60,8 @@ TEST(HomePanelTest, SignInFailuresByStatus) {
         Case{500, "Sunucuya ulaşılamadı. İnterneti ve ev sunucusunu kontrol et."},
         Case{404, "Sunucuya ulaşılamadı. İnterneti ve ev sunucusunu kontrol et."}}) {
     SCOPED_TRACE(c.status);
-    EXPECT_EQ(HomePanel::LoginFailure(c.status), c.text);
+    EXPECT_EQ(HomePanel::LoginFailure(c.status, false), c.text);
+    EXPECT_FALSE(HomePanel::LoginFailure(c.status, true).empty());
   }
 }
 
@@ -101,10 +104,10 @@ TEST(HomePanelTest, StatusLineCountsMarchesUpgradesAndGatheredInTheCulture) {
   state.Colonies[0].Gathered = 1'200'000;
   state.Colonies[2].Upgrades = 2;
   state.Colonies[2].Gathered = 34'567;
-  EXPECT_EQ(HomePanel::StatusLine(state, true), "Aktif filo: 1 · Yükseltme: 5 · Toplanan: 1,234,567");
+  EXPECT_EQ(HomePanel::StatusLine(state, true), "Active fleets: 1 · Upgrades: 5 · Gathered: 1,234,567");
   EXPECT_EQ(HomePanel::StatusLine(state, false), "Aktif filo: 1 · Yükseltme: 5 · Toplanan: 1.234.567");
   state.Colonies[1].Gathered = INT64_MAX;
-  EXPECT_EQ(HomePanel::StatusLine(state, true), "Aktif filo: 1 · Yükseltme: 5 · Toplanan: 9,223,372,036,854,775,807");
+  EXPECT_EQ(HomePanel::StatusLine(state, false), "Aktif filo: 1 · Yükseltme: 5 · Toplanan: 9.223.372.036.854.775.807");
 }
 
 TEST(HomePanelTest, BotCaptionShowsLevelOneWithoutACommandCenter) {
@@ -113,7 +116,7 @@ TEST(HomePanelTest, BotCaptionShowsLevelOneWithoutACommandCenter) {
   bot.Buildings.insert_or_assign("CommandCenter", 7);
   bot.March.emplace();
   bot.March->Phase = "gathering";
-  EXPECT_EQ(HomePanel::BotCaption(bot, true), "Ada · Sv7 · Gathering resources");
+  EXPECT_EQ(HomePanel::BotCaption(bot, true), "Ada · Lv7 · Gathering resources");
 }
 
 TEST(HomePanelTest, ColonyButtonMatrix) {
@@ -268,6 +271,12 @@ class HomePanelCardTest : public SharedWorldClientTest {
   }
 
   HomePanel& Feature() { return hud.hud->Feature<HomePanel>(); }
+  void Picture(const std::string& name) {
+    frames.StepFrames(2, 0.3);
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(name + (Context().English() ? "_en" : "_tr") + ".png").string()).ok);
+  }
+
+  Testing::UiDriver ui{frames};
 
   std::vector<std::string> copied;
   std::vector<std::string> opened;
@@ -469,6 +478,24 @@ TEST_F(HomePanelCardTest, ThePanelShowsTheWorldAndItsStatusLine) {
   frames.StepFrames(20, 0.05);
   EXPECT_NE(Drawn().find("Aktif filo: 1 · Yükseltme: 0 · Toplanan: 4.500"), std::string::npos);
   EXPECT_TRUE(transport.Requests().empty());
+}
+
+TEST_F(HomePanelCardTest, TheSignInRecoveryAndPanelCardsDrawInBothLanguages) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english);
+    Restart(english);
+    ShowPanel();
+    Type(english ? "New_Commander" : "Yeni_Komutan", "uzun-bir-parola-42");
+    Picture("home_login");
+    ASSERT_TRUE(Press("HomeRegister"));
+    Answer(Echoed(200, Granted("p-9", "bearer-9", std::string(Code))));
+    Answer(Echoed(200, WorldReply("p-9")));
+    ASSERT_NE(Find("HomeRecoveryCopy"), nullptr);
+    Picture("home_recovery");
+    ASSERT_TRUE(Press("HomeRecoveryHide"));
+    ASSERT_NE(Find("HomeRefresh"), nullptr);
+    Picture("home_panel");
+  }
 }
 
 }  // namespace

@@ -21,8 +21,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
+#include "testing/artifacts.h"
 #include "testing/fake_world_server.h"
 #include "testing/sheet_page.h"
+#include "testing/ui_driver.h"
 #include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/hooks/reopen_hooks.h"
@@ -380,6 +382,8 @@ class LinkedMissionsCardTest : public SharedWorldTest::SharedWorldClientTest {
   }
   int64_t Velix() const { return hud.session->Diamond()->Balance(); }
 
+  Testing::UiDriver ui{frames};
+
   std::unique_ptr<Testing::FakeWorldServer> world;
   size_t served = 0;
   size_t linkRequests = 0;
@@ -504,6 +508,22 @@ TEST_F(LinkedMissionsCardTest, TheDrawerNamesThePlayersOwnMarch) {
   state.Colonies[0].March = March("gathering");
   Client().SetHomeState(state, Player);
   EXPECT_EQ(drawer.HomeMission(), "Gathering resources");
+}
+
+TEST_F(LinkedMissionsCardTest, TheCardDrawsInBothLanguages) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english);
+    Open(english);
+    const std::string order = PrepareGather();
+    ShowCard();
+    for (int i = 0; i < 400 && !world->ExpeditionOf(order); ++i) Serve(2);
+    Serve();
+    ASSERT_NE(Find("LinkedRecall0"), nullptr);
+    frames.StepFrames(2, 0.3);
+    ASSERT_TRUE(
+        ui.RenderPng(Testing::ArtifactPath(std::string("linked_missions_") + (english ? "en" : "tr") + ".png").string())
+            .ok);
+  }
 }
 
 }  // namespace
