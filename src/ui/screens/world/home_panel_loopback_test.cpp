@@ -222,9 +222,11 @@ TEST_F(HomePanelLoopbackTest, SignUpKeepTheCodeEnterSendFollowRecallAndSignOut) 
   EXPECT_EQ(hud.session->Diamond()->Balance(), velix - 50);
   EXPECT_EQ(Find("LinkedRecall0"), nullptr);
 
-  // Sign out from the account card.
+  // Once the pass that carried the recall is over, sign out from the account card.
+  ASSERT_TRUE(Idle());
   Context().HooksOf<FrontierHooks>().ShowHomePanel();
   frames.Step(0.02);
+  ASSERT_TRUE(Idle());
   Tap("HomeAccount");
   Tap("HomeLogout");
   ASSERT_TRUE(Until([this] { return Find("HomeAccountName") != nullptr; })) << Drawn();
