@@ -287,8 +287,34 @@ TEST_F(HomePanelCardTest, OfflineTheSignInFailsWithoutReachingAnyMachineAndEmpti
   ASSERT_NE(Field("HomeAccountName"), nullptr);
   ASSERT_NE(Field("HomeRecovery"), nullptr);
   EXPECT_NE(Drawn().find("Parola en az 12 karakter."), std::string::npos);
-  EXPECT_EQ(Field("HomeAccountPassword")->GetContentType(), Engine::UI::InputField::ContentType::Password);
+  // The rows: a plain name of up to 32, secrets of up to 256 drawn only as their mask.
+  struct Row {
+    const char* id;
+    const char* hint;
+    bool secret;
+    int limit;
+  };
+  for (const Row& row :
+       {Row{"HomeAccountName", "Hesap adı", false, 32}, Row{"HomeAccountPassword", "Parola", true, 256},
+        Row{"HomeRecovery", "Kurtarma kodu", true, 256}}) {
+    SCOPED_TRACE(row.id);
+    Engine::UI::InputField* field = Field(row.id);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetContentType() == Engine::UI::InputField::ContentType::Password, row.secret);
+    EXPECT_EQ(field->CharacterLimit(), row.limit);
+    auto* hint = field->GetGameObject().FindChild("Placeholder")->GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(hint->GetText(), row.hint);
+    auto* value = field->GetGameObject().FindChild("Value")->GetComponent<Engine::UI::Text>();
+    EXPECT_FALSE(value->SupportRichText());
+  }
   Type("Komutan_1", "uzun-bir-parola-42");
+  EXPECT_EQ(Field("HomeAccountPassword")
+                ->GetGameObject()
+                .FindChild("Value")
+                ->GetComponent<Engine::UI::Text>()
+                ->GetText()
+                .find("uzun"),
+            std::string::npos);
   ASSERT_TRUE(Press("HomeLogin"));
   ASSERT_EQ(transport.Requests().size(), 1u);
   const Testing::ScriptedWebTransport::Sent& sent = transport.Requests()[0];

@@ -233,7 +233,12 @@ void LinkedMissions::ShowLinkedMissions() {
   updates.clear();
   refreshButton = nullptr;
 
-  if (client.HomeError()) sheet.Notice(*client.HomeError());
+  // The server's text is shown as it stands, never read as markup.
+  if (client.HomeError())
+    if (Engine::UI::Text* notice = sheet.Notice(*client.HomeError())) {
+      notice->SetSupportRichText(false);
+      notice->SetText(*client.HomeError());
+    }
   if (const Server::ArenaRemoteClient* remote = context.Remote()) {
     const Server::ArenaRemoteView* view = remote->View();
     if (view && view->ColonyPvpProtocol == 1) {

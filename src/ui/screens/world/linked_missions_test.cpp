@@ -465,10 +465,11 @@ TEST_F(LinkedMissionsCardTest, AnErrorOrAFullStorageRedrawsTheCardAndAnErrorStop
   ShowCard();
   EXPECT_EQ(Find("Notice"), nullptr);
   // Past the mark, but the error holds the poll back.
-  Client().SetHomeError(std::string("Sunucu hatası"));
+  Client().SetHomeError(std::string("Sunucu hatası <b>"));
   const size_t before = transport.Requests().size();
   frames.StepFrames(20, 0.5);
-  EXPECT_EQ(TextAt("Notice", "Message"), "Sunucu hatası");
+  EXPECT_EQ(TextAt("Notice", "Message"), "Sunucu hatası <b>");
+  EXPECT_FALSE(Find("Notice")->Find("Message")->GetComponent<Engine::UI::Text>()->SupportRichText());
   EXPECT_EQ(transport.Requests().size(), before);
 
   Client().SetHomeError(std::nullopt);
