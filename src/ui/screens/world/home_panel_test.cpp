@@ -524,5 +524,54 @@ TEST_F(HomePanelCardTest, TheSignInRecoveryAndPanelCardsDrawInBothLanguages) {
   }
 }
 
+TEST_F(HomePanelCardTest, TheColonyCardOffersOnlyWhatTheColonyCanDoNow) {
+  SignInPlayer();
+  Core::TestWorldState state;
+  state.SettledAt = 10'000;
+  state.WarEnabled = false;
+  state.Colonies = {Colony("p-1", "Ayla", false), Colony("b1", "Ada", true, "Kuzey")};
+  Core::TestColony& own = state.Colonies[0];
+  own.Buildings.insert_or_assign("CommandCenter", 3);
+  own.Buildings.insert_or_assign("Mine", 2);
+  own.Upgrade = "Mine";
+  own.UpgradeAt = 10'090;
+  own.Ready.insert_or_assign("Unit_Hauler", 4);
+  own.Gathered = 12'345;
+  own.March.emplace();
+  own.March->Kind = "frontier-hunt";
+  own.March->Phase = "combat";
+  Client().SetHomeState(state, "p-1");
+  Client().SetHomePollAt(1e9);
+
+  Context().HooksOf<FrontierHooks>().DrawHomeColony(0);
+  frames.Step(0.02);
+  const std::string drawn = Drawn();
+  EXPECT_NE(drawn.find("Senin test kolonin · Çatışmada"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("Hazır gemi: 4 · Hasarlı: 0\nToplanan kaynak: 12.345 · Savaş: 0"), std::string::npos);
+  EXPECT_NE(drawn.find("Mine  Sv2 → 3 · 1m 30s"), std::string::npos);
+  EXPECT_FALSE(Usable("HomeGather"));
+  ASSERT_NE(Find("HomeRecall"), nullptr);
+  EXPECT_FALSE(Usable("HomeRecall"));
+  EXPECT_FALSE(Usable("HomeUpgrade_CommandCenter"));
+  EXPECT_FALSE(Usable("HomeUpgrade_Mine"));
+  EXPECT_EQ(Find("HomeAttack"), nullptr);
+
+  Context().HooksOf<FrontierHooks>().DrawHomeColony(1);
+  frames.Step(0.02);
+  EXPECT_NE(Drawn().find("Bot · Kuzey · Hazır"), std::string::npos);
+  ASSERT_NE(Find("HomeAttack"), nullptr);
+  EXPECT_FALSE(Usable("HomeAttack"));
+  EXPECT_NE(Drawn().find("Önce Ev sunucusu ekranından savaşları aç."), std::string::npos);
+  ASSERT_TRUE(Press("HomeControl"));
+  EXPECT_NE(Find("HomeRefresh"), nullptr);
+
+  // Nothing is drawn for an index the document does not hold.
+  Context().HooksOf<FrontierHooks>().DrawHomeColony(7);
+  Context().HooksOf<FrontierHooks>().DrawHomeColony(-1);
+  frames.Step(0.02);
+  EXPECT_NE(Find("HomeRefresh"), nullptr);
+  EXPECT_TRUE(transport.Requests().empty());
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::UI
