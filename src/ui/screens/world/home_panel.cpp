@@ -334,7 +334,8 @@ void HomePanel::ShowHomePanel() {
     Button("HomeAccount", Pick(english, "Test hesabım", "My test account"), [this] { ShowHomeLogin(); });
 
   for (const auto& [alliance, members] : BotGroups(state)) {
-    Plain(sheet.Paragraph(alliance + " · " + std::to_string(members.size()) + Pick(english, " üye", " members")));
+    Plain(sheet.Paragraph(alliance + " · " + std::to_string(members.size()) +
+                          Pick(english, " üye", members.size() == 1 ? " member" : " members")));
     for (const size_t i : members) {
       const Core::TestColony& bot = state.Colonies[i];
       const int32_t index = static_cast<int32_t>(i);
