@@ -54,6 +54,9 @@ struct FrontierHooks {
   std::function<void()> OpenSettlementPanel;
   // The map's navigation: the HUD's captains sheet.
   std::function<void()> OpenCaptains;
+  // The rally card of a rally id, and the Rally Office card.
+  std::function<void(const std::string& rallyId)> ShowWorldRally;
+  std::function<void()> ShowAutoRally;
 };
 
 }  // namespace QuarnHalvane::UI

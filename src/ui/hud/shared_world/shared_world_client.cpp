@@ -215,7 +215,7 @@ bool SharedWorldClient::IntegrationEndpoint207() const {
 }
 
 std::optional<std::string> SharedWorldClient::HomePlayerUrl() const {
-  if (!IntegrationEndpoint207()) return BuiltInSharedWorldUrl();
+  if (!IntegrationEndpoint207()) return BuiltInUrl();
   return Accounts()->VerifiedSharedWorldUrl();
 }
 
@@ -253,8 +253,10 @@ bool SharedWorldClient::HomePlayerReady() {
   return readyCached;
 }
 
+std::string SharedWorldClient::BuiltInUrl() const { return builtInUrlForTests.value_or(BuiltInSharedWorldUrl()); }
+
 bool SharedWorldClient::ComputePlayerReady(Server::ArenaRemoteClient& remote) {
-  const std::string url = BuiltInSharedWorldUrl();
+  const std::string url = BuiltInUrl();
   if (!remote.Connection().PlayerId.empty()) {
     usesServerPlayer = true;
     return remote.Configured() && EqualsIgnoringCase(WithoutTrailingSlash(remote.Connection().Url), url);
@@ -352,6 +354,11 @@ void SharedWorldClient::SetHomeState(std::optional<Core::TestWorldState> state, 
   homeStateObservedAt = UnscaledNow();
 }
 
+void SharedWorldClient::ForgetHomeRecovery() {
+  if (homeRecovery) std::fill(homeRecovery->begin(), homeRecovery->end(), '\0');
+  homeRecovery.reset();
+}
+
 void SharedWorldClient::ClearHomeState() {
   homeState.reset();
   homeColonyId = std::string(DefaultColonyId);
@@ -419,6 +426,41 @@ std::unique_ptr<Server::WebOperation> SharedWorldClient::Send(const std::string&
   request.SetRequestHeader("Content-Type", "application/json");
   request.SetRequestHeader("Authorization", "Bearer " + identity.token);
   return Server::IntegrationRequest208::Send(std::move(request), Transport());
+}
+
+std::unique_ptr<Server::WebOperation> SharedWorldClient::SendAccountRequest(std::string_view path, std::string body,
+                                                                            const std::optional<std::string>& bearer,
+                                                                            double timeoutSeconds) {
+  Server::WebRequest request;
+  request.Operation = std::string(path);
+  request.Method = "POST";
+  request.Url = WithoutTrailingSlash(HomePlayerUrl().value_or(std::string())) + std::string(path);
+  if (std::optional<std::string> refusal = Server::ClientBuildTransport207::Attach(request))
+    return std::make_unique<RefusedOperation>(std::move(request), std::move(*refusal));
+  request.TimeoutSeconds = timeoutSeconds;
+  request.Body = std::move(body);
+  request.SetRequestHeader("Content-Type", "application/json");
+  if (bearer) request.SetRequestHeader("Authorization", "Bearer " + *bearer);
+  return Server::IntegrationRequest208::Send(std::move(request), Transport());
+}
+
+bool SharedWorldClient::AdoptAuthenticatedSession(std::string_view url, std::string_view playerId,
+                                                  std::string_view bearer) {
+  readyKey.reset();
+  if (!Accounts()->AdoptAuthenticatedSession(url, playerId, bearer)) return false;
+  usesServerPlayer = true;
+  return true;
+}
+
+void SharedWorldClient::ClearAuthenticatedSession() {
+  Accounts()->ClearAuthenticatedSession();
+  // The file's record must not sign the player in again on the next read.
+  filePlayer.SetBearer("");
+  filePlayer.PlayerId.clear();
+  filePlayerLoaded = true;
+  ++filePlayerRevision;
+  usesServerPlayer = context.Remote() != nullptr;
+  readyKey.reset();
 }
 
 std::optional<std::string> SharedWorldClient::ForgetSignIn(bool typed) {

@@ -137,6 +137,8 @@ class SharedWorldClient {
   void SetHomePollAt(double value) { homePollAt = value; }
   const std::optional<std::string>& HomeRecovery() const { return homeRecovery; }
   void SetHomeRecovery(std::optional<std::string> value) { homeRecovery = std::move(value); }
+  // Overwrites the held recovery code before dropping it.
+  void ForgetHomeRecovery();
 
   // One typed shared-world request; `done` is called exactly once unless the routine is stopped.
   template <class T, class Input>
@@ -164,6 +166,17 @@ class SharedWorldClient {
   // sheet open at sending is still open, and always after a stale answer was dropped.
   Engine::Routine HomeRequest(std::string operation, std::optional<Engine::Json::Value> payload,
                               std::function<void()> done);
+  // A request of the shared-world account (sign-in, sign-up, recovery, sign-out): a POST of
+  // `path` under the player's address through the same preparation as every request, with the
+  // bearer only when one is given. Nothing of it is logged.
+  std::unique_ptr<Server::WebOperation> SendAccountRequest(std::string_view path, std::string body,
+                                                           const std::optional<std::string>& bearer,
+                                                           double timeoutSeconds);
+  // Hands a granted sign-in to the server client, whose connection then is the player's; false
+  // when it refused (its error says why).
+  bool AdoptAuthenticatedSession(std::string_view url, std::string_view playerId, std::string_view bearer);
+  // Drops the sign-in from the server client and the loaded connection record.
+  void ClearAuthenticatedSession();
   // Saves the game and rewrites the player connection file whole (owner-only). The failure's
   // text when either did not go; the file is written even when the game save was refused.
   std::optional<std::string> SaveHomePlayer();
@@ -202,6 +215,7 @@ class SharedWorldClient {
   Engine::Routine WorldAuxCore(std::string operation, std::string body, AuxFinish finish);
 
   bool ComputePlayerReady(Server::ArenaRemoteClient& remote);
+  std::string BuiltInUrl() const;
   bool IntegrationPlayerReady(Server::ArenaRemoteClient& remote);
   void DropSharedWorldState();
   void FillColonyLinkHooks();
@@ -248,6 +262,8 @@ class SharedWorldClient {
   std::unique_ptr<ColonyLink::ColonyLinkSync> linkSync;
   // Tests only: the periodic pass runs on the session's debug clock too.
   bool passesOnDebugClock = false;
+  // Tests only: a loopback server stands at the built-in address.
+  std::optional<std::string> builtInUrlForTests;
 };
 
 }  // namespace QuarnHalvane::UI

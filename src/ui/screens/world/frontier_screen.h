@@ -89,6 +89,8 @@ class FrontierScreen final : public HudFeature {
                                      std::optional<Engine::Color> tint = std::nullopt);
 
   double BoundaryPollAt() const { return frontierBoundaryPollAt208; }
+  // The linked mission list's boundary poll moves the same mark, so the two never poll together.
+  void SetBoundaryPollAt(double value) { frontierBoundaryPollAt208 = value; }
   const WorldAtlasGraphic::MarkerRef& MapSelection() const { return mapSelection; }
 
  private:

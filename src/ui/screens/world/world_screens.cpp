@@ -8,7 +8,9 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/world/ark_dispatch.h"
 #include "ui/screens/world/frontier_screen.h"
+#include "ui/screens/world/home_panel.h"
 #include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/linked_missions.h"
 #include "ui/screens/world/mission_dispatch_sheets.h"
 #include "ui/screens/world/salvage_screens.h"
 #include "ui/screens/world/world_missions.h"
@@ -69,6 +71,14 @@ constexpr HudFeatureRow Rows[] = {
     {"ArkDispatch",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<ArkDispatch>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
+    {"LinkedMissions",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<LinkedMissions>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
+    {"HomePanel",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<HomePanel>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
      }},
 };
 
