@@ -36,6 +36,11 @@ struct FrontierHooks {
   std::function<void()> OpenChat;
   // The home panel of the shared world (sign-in, colony, commands).
   std::function<void()> ShowHomePanel;
+
+  // The spawn cards' hand-overs: the attack card of a creature or colossal, and the gather
+  // dispatch sheet of a resource (without a preview).
+  std::function<void(const std::string& spawnId, bool focus)> ShowAttackSpawn184;
+  std::function<void(const std::string& spawnId)> ShowGatherDispatch;
 };
 
 }  // namespace QuarnHalvane::UI

@@ -7,6 +7,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/resource_site_card.h"
 
 namespace QuarnHalvane::UI {
 
@@ -21,6 +22,10 @@ constexpr HudFeatureRow Rows[] = {
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        hud.Context().HooksOf<FrontierHooks>().ToggleChat = [&hud] { hud.ToggleChat(); };
        return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Feature<LegacyWorldMap>());
+     }},
+    {"ResourceSiteCard",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<ResourceSiteCard>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
      }},
 };
 
