@@ -109,8 +109,10 @@ constexpr UiPlacement CardRowsPlace = UiPlacement::Top({}, 0);
 constexpr Vector2 CardRowsPivot{0.5f, 1};
 constexpr Vector2 Origin{0, 0};
 constexpr UiInsets CardInsets{8, 119, 8, 0};
-constexpr float MiniMapCardHeight = 420;
-constexpr float MiniMapSide = 300;
+constexpr float MiniMapCardHeight = 362;
+constexpr float MiniMapSide = 240;
+// The expanded mini-map: a 240-unit square in the middle of its row.
+constexpr UiPlacement MiniMapSquarePlace{{0.5f, 0.5f}, {0.5f, 0.5f}, {-120, -120}, {120, 120}};
 constexpr float MiniMapHintHeight = 22;
 
 // Shifts a row cell's anchors along x by `by` of the parent's width.
@@ -361,7 +363,7 @@ void FrontierScreen::BuildFrontierChrome() {
   }
 
   Engine::UI::Button& mapButton = MapButton(
-      chrome, "FrontierOverview", L("HARİTA", "MAP"), [this] { ShowMiniMapCard(); }, {}, 20);
+      chrome, "FrontierOverview", L("HARİTA", "MAP"), [this] { ShowFrontierAtlas(); }, {}, 20);
   RectTransform& mapRect = *mapButton.GetRectTransform();
   MapButtonPlace.ApplyTo(mapRect);
   if (Engine::UI::Text* caption = CaptionText(mapButton)) {
@@ -629,6 +631,17 @@ void FrontierScreen::ClearWorldDetails() {
   // Only the screen's own: a sheet that replaced it keeps its refresh.
   if (FrontierFullscreen()) context.Sheets().SetRefreshDetails(nullptr);
   BeginFrontierCard(std::nullopt, CardDefaultHeight);
+  // A card's pinned action goes with it: the next card pins its own or none.
+  if (Engine::GameObject* card = frontierCard.Get()) {
+    for (size_t i = card->ChildCount(); i-- > 0;) {
+      Engine::GameObject* child = card->Child(i);
+      if (!child || child->Name() != "PinnedActions") continue;
+      child->SetActive(false);
+      Engine::Object::Destroy(child);
+    }
+    if (Engine::GameObject* viewport = card->FindChild("Viewport"))
+      CardViewportPlace.ApplyTo(*viewport->GetComponent<RectTransform>());
+  }
   RectTransform* rows = cardContent.Get();
   if (!rows) return;
   Engine::GameObject& content = rows->GetGameObject();
@@ -733,14 +746,16 @@ void FrontierScreen::SettlementSiteCard(const std::string& siteId) {
                          44);
 }
 
-void FrontierScreen::ShowMiniMapCard() {
+void FrontierScreen::ShowFrontierAtlas() {
   ClearWorldDetails();
   BeginFrontierCard(std::string("MINIMAP"), MiniMapCardHeight);
   RectTransform* rows = cardContent.Get();
   WorldAtlasGraphic* view = AtlasView();
   if (!rows || !view) return;
-  RectTransform& mapRect = UiBuilder::Create("StrategicMap", *rows);
-  UiBuilder::FixedHeight(mapRect.GetGameObject(), MiniMapSide);
+  RectTransform& square = UiBuilder::Create("AtlasSquare", *rows);
+  UiBuilder::FixedHeight(square.GetGameObject(), MiniMapSide);
+  RectTransform& mapRect = UiBuilder::Create("StrategicMap", square);
+  MiniMapSquarePlace.ApplyTo(mapRect);
   auto* mini = mapRect.GetGameObject().AddComponent<WorldMiniMap>();
   mini->SetExpanded(true);
   mini->SetView(view);

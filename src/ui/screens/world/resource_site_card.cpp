@@ -24,6 +24,7 @@
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/kit_resources.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/frontier_targets.h"
 #include "ui/screens/world/world_atlas_symbols.h"
@@ -39,6 +40,8 @@ namespace {
 constexpr Engine::Color MeterTrack{0.07f, 0.16f, 0.2f, 1};
 constexpr Engine::Color MeterFill{0.28f, 0.7f, 0.53f, 1};
 constexpr float FocusZoom = 22;
+// The meter's fill grows from the left edge; its right anchor is the fraction.
+constexpr UiPlacement EmptyFill{{0, 0}, {0, 1}, {0, 0}, {0, 0}};
 
 bool Finite(const Core::FrontierSpawn& spawn) { return std::isfinite(spawn.X) && std::isfinite(spawn.Y); }
 
@@ -218,10 +221,7 @@ void ResourceSiteCard::ShowFrontierSpawn(const std::string& id, bool focus) {
     Engine::UI::Image& fill = UiBuilder::Panel("ResourceFill", *track.GetRectTransform(), MeterFill);
     fill.SetRaycastTarget(false);
     RectTransform& fillRect = *fill.GetRectTransform();
-    fillRect.SetAnchorMin({0, 0});
-    fillRect.SetAnchorMax({0, 1});
-    fillRect.SetOffsetMin({0, 0});
-    fillRect.SetOffsetMax({0, 0});
+    EmptyFill.ApplyTo(fillRect);
     drawn->fill = &fillRect;
   }
   if (Engine::UI::Text* line = sheet.Notice("")) {
@@ -243,7 +243,11 @@ void ResourceSiteCard::ShowFrontierSpawn(const std::string& id, bool focus) {
     Write(drawn->remaining.Get(), shown.remaining);
     Write(drawn->status.Get(), shown.status);
     Write(drawn->line.Get(), shown.statusLine);
-    if (RectTransform* fill = drawn->fill.Get()) fill->SetAnchorMax({static_cast<float>(shown.fill), 1});
+    if (RectTransform* fill = drawn->fill.Get()) {
+      Engine::Vector2 reach = EmptyFill.anchorMax;
+      reach.x = static_cast<float>(shown.fill);
+      fill->SetAnchorMax(reach);
+    }
     if (Engine::UI::Button* footer = drawn->footer.Get()) {
       SetCaption(*footer, shown.caption);
       footer->RemoveAllListeners();

@@ -5,7 +5,9 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/hud/texts/unit_texts.h"
 #include "ui/screens/world/frontier_screen.h"
+#include "ui/screens/world/frontier_side_cards.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/resource_site_card.h"
 
@@ -26,6 +28,11 @@ constexpr HudFeatureRow Rows[] = {
     {"ResourceSiteCard",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<ResourceSiteCard>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
+    {"FrontierSideCards",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<FrontierSideCards>(hud.Context(), hud.Sheet(), hud.Units(),
+                                                  hud.Feature<FrontierScreen>(), hud.Feature<LegacyWorldMap>());
      }},
 };
 
