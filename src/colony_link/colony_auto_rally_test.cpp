@@ -196,6 +196,12 @@ TEST(ColonyAutoRally, PrepareOfficeRefusesAnInconsistentPreparation) {
             Frontier::RallyDispatch207::OfficeSaveText);
   EXPECT_FALSE(state.AutoRally.has_value());
   EXPECT_EQ(slot.State, Core::FleetSlotState::Allocated);
+  const Frontier::DispatchPersist throws = []() -> bool { throw std::runtime_error("disk full"); };
+  EXPECT_THROW(Frontier::RallyDispatch207::PrepareOffice(state, &slot, &prepared, &command, throws, 1),
+               std::runtime_error);
+  EXPECT_FALSE(state.AutoRally.has_value()) << "a save that threw reserves nothing";
+  EXPECT_FALSE(state.PendingAutoRally.has_value());
+  EXPECT_EQ(slot.State, Core::FleetSlotState::Allocated);
 
   EXPECT_EQ(Frontier::RallyDispatch207::PrepareOffice(state, &slot, &prepared, &command, saved, 1), std::nullopt);
   EXPECT_TRUE(state.AutoRally->HullAuthority207);

@@ -50,23 +50,14 @@ DispatchRefusal RallyDispatch207::PrepareOffice(Core::ColonyLinkSave& state, Cor
   state.AutoRally = std::move(reservation);
   state.PendingAutoRally = *command;
   slot->State = Core::FleetSlotState::SharedWorld;
-  const auto undo = [&] {
-    state.AutoRally.reset();
-    state.PendingAutoRally.reset();
-    slot->State = Core::FleetSlotState::Allocated;
-  };
-  bool saved = false;
-  try {
-    saved = persist && persist();
-  } catch (...) {
-    undo();
-    throw;
-  }
-  if (!saved) {
-    undo();
-    return std::string(OfficeSaveText);
-  }
-  return std::nullopt;
+  return SharedWorldDispatch::PersistOrUndo(
+      persist,
+      [&] {
+        state.AutoRally.reset();
+        state.PendingAutoRally.reset();
+        slot->State = Core::FleetSlotState::Allocated;
+      },
+      OfficeSaveText);
 }
 
 DispatchRefusal RallyDispatch207::ValidateReturn(std::string_view account, std::string_view profile,

@@ -61,6 +61,20 @@ Core::ColonyDispatch DeepCopy(const Core::ColonyDispatch& order) {
   return copy;
 }
 
+DispatchRefusal PersistOrUndo(const DispatchPersist& persist, const std::function<void()>& undo,
+                              std::string_view saveText) {
+  bool saved = false;
+  try {
+    saved = persist && persist();
+  } catch (...) {
+    undo();
+    throw;
+  }
+  if (saved) return std::nullopt;
+  undo();
+  return std::string(saveText);
+}
+
 DispatchRefusal Reserve(Core::ColonyLinkSave& state, Core::FleetSlotSaveData& slot, Core::ColonyDispatch copy,
                         Economy::FluxService* flux, FluxDebit debit, const DispatchPersist& persist,
                         std::string_view saveText, std::optional<Core::ColonyDispatch>& order) {
@@ -75,24 +89,16 @@ DispatchRefusal Reserve(Core::ColonyLinkSave& state, Core::FleetSlotSaveData& sl
   state.Pending->push_back(copy);
   slot.State = Core::FleetSlotState::SharedWorld;
 
-  const auto undo = [&] {
-    Withdraw(state, id);
-    slot.State = Core::FleetSlotState::Allocated;
-    if (debit == FluxDebit::ColonySpends && cost >= 1) flux->Refund(cost);
-  };
-  bool saved = false;
-  try {
-    saved = persist && persist();
-  } catch (...) {
-    undo();
-    throw;
-  }
-  if (!saved) {
-    undo();
-    return std::string(saveText);
-  }
-  order = std::move(copy);
-  return std::nullopt;
+  DispatchRefusal refusal = PersistOrUndo(
+      persist,
+      [&] {
+        Withdraw(state, id);
+        slot.State = Core::FleetSlotState::Allocated;
+        if (debit == FluxDebit::ColonySpends && cost >= 1) flux->Refund(cost);
+      },
+      saveText);
+  if (!refusal) order = std::move(copy);
+  return refusal;
 }
 
 std::string UnitKey(std::string_view unitId, int32_t tier) {

@@ -46,6 +46,11 @@ bool OrderFits(const Core::ColonyLinkSave& state, const Core::FleetSlotSaveData*
 // The order written to JSON and read back.
 Core::ColonyDispatch DeepCopy(const Core::ColonyDispatch& order);
 
+// Runs persist over a reservation already made: `undo` takes it back when persist answers false
+// (`saveText`) or throws (rethrown), so nothing reserved outlives a save that did not happen.
+DispatchRefusal PersistOrUndo(const DispatchPersist& persist, const std::function<void()>& undo,
+                              std::string_view saveText);
+
 // Reserves `copy`: Flux as `debit` says, the slot SharedWorld, the copy appended to Pending, then
 // persist. Undoes all of it when persist answers false (`saveText`) or throws (rethrown).
 DispatchRefusal Reserve(Core::ColonyLinkSave& state, Core::FleetSlotSaveData& slot, Core::ColonyDispatch copy,

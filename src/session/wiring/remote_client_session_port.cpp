@@ -78,6 +78,19 @@ std::optional<std::string> RemoteClientSessionPort::LinkedProfile() const {
   return link->State().Profile;
 }
 
+std::optional<std::string> RemoteClientSessionPort::LinkedAccount() const {
+  const ColonyLink::ColonyWorldLink* link = ColonyLinkOf(services);
+  if (link == nullptr) return std::nullopt;
+  const std::optional<std::string_view> account = link->State().LinkedAccount();
+  if (!account) return std::nullopt;
+  return std::string(*account);
+}
+
+bool RemoteClientSessionPort::ColonyLinkNetworkBusy() const {
+  const ColonyLink::ColonyWorldLink* link = ColonyLinkOf(services);
+  return link != nullptr && link->NetworkBusy();
+}
+
 bool RemoteClientSessionPort::EnglishTexts() const {
   return Engine::Settings::Shared().GetInt("quarn.ui.english", 0) == 1;
 }

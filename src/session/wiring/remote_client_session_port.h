@@ -19,8 +19,8 @@ namespace QuarnHalvane::Session {
 struct SessionServices;
 
 // The session as the server client reaches it, read afresh at every call. The profile is the
-// colony link's, which the scoped requests (committee, mini-games) are checked against; the link's
-// network is never reported busy and no account is linked here.
+// colony link's, which the scoped requests (committee, mini-games) are checked against; its
+// account is the one a sign-in must match, and the client waits while the link is on the network.
 class RemoteClientSessionPort final : public Server::IRemoteClientSession {
  public:
   RemoteClientSessionPort(SessionServices& services, Arena::IArenaSessionServices& arena)
@@ -36,10 +36,11 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
   void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>& history,
                             const std::string& playerId) override;
   void ApplyConvoyEconomy(const Engine::Json::Value& merged) override;
-  bool ColonyLinkNetworkBusy() const override { return false; }
+  bool ColonyLinkNetworkBusy() const override;
   // None before the link is built or while its profile is empty.
   std::optional<std::string> LinkedProfile() const override;
-  std::optional<std::string> LinkedAccount() const override { return std::nullopt; }
+  // None before the link is built or while it names no account.
+  std::optional<std::string> LinkedAccount() const override;
   std::optional<BuildingState> FindBuilding(std::string_view uniqueId) const override;
   bool EnglishTexts() const override;
   bool Ready() const override;

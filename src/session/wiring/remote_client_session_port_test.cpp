@@ -80,9 +80,9 @@ TEST_F(RemoteClientSessionPortTest, APaymentSpendsItsResourcesAndVelixTogetherOr
   }
 }
 
-// The server client checks weekly runs and committee requests against this profile: the
-// link's own, read at every call, and none while the link has none.
-TEST_F(RemoteClientSessionPortTest, TheLinkedProfileIsTheColonyLinksOwn) {
+// The server client checks weekly runs and committee requests against this profile, and a
+// sign-in against this account: the link's own, read at every call, none while it has none.
+TEST_F(RemoteClientSessionPortTest, TheLinkedProfileAndAccountAreTheColonyLinksOwn) {
   ColonyLink::ColonyWorldLink* link = ColonyLinkOf(colony.services);
   ASSERT_NE(link, nullptr);
   EXPECT_FALSE(link->State().Profile.empty());
@@ -94,7 +94,25 @@ TEST_F(RemoteClientSessionPortTest, TheLinkedProfileIsTheColonyLinksOwn) {
     link->Adopt(state);
     EXPECT_EQ(port.LinkedProfile(), *profile ? std::optional<std::string>(profile) : std::nullopt);
   }
-  EXPECT_EQ(port.LinkedAccount(), std::nullopt);
+  EXPECT_EQ(port.LinkedAccount(), std::nullopt) << "a new link names no account";
+  for (const char* account : {"player-7", ""}) {
+    SCOPED_TRACE(account);
+    Core::ColonyLinkSave state = link->State();
+    state.Account = std::string(account);
+    link->Adopt(state);
+    EXPECT_EQ(port.LinkedAccount(), *account ? std::optional<std::string>(account) : std::nullopt);
+  }
+}
+
+// The server client holds its requests while the colony link is on the network.
+TEST_F(RemoteClientSessionPortTest, TheLinksNetworkIsReportedBusyWhileItIs) {
+  ColonyLink::ColonyWorldLink* link = ColonyLinkOf(colony.services);
+  ASSERT_NE(link, nullptr);
+  EXPECT_FALSE(port.ColonyLinkNetworkBusy());
+  link->SetNetworkBusy(true);
+  EXPECT_TRUE(port.ColonyLinkNetworkBusy());
+  link->SetNetworkBusy(false);
+  EXPECT_FALSE(port.ColonyLinkNetworkBusy());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace QuarnHalvane::UI {
@@ -36,6 +37,11 @@ struct FrontierHooks {
   std::function<void()> OpenChat;
   // The home panel of the shared world (sign-in, colony, commands).
   std::function<void()> ShowHomePanel;
+
+  // The linked dispatch card of a linked colony: the target, the operation ("hunt", "gather",
+  // ...) and the rally it joins, if any.
+  std::function<void(const std::string& id, const std::string& operation, const std::optional<std::string>& rallyId)>
+      ShowLinkedDispatch;
 
   // The spawn cards' hand-overs: the attack card of a creature or colossal, and the gather
   // dispatch sheet of a resource (without a preview).

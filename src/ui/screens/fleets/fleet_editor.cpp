@@ -44,8 +44,8 @@
 #include "ui/hud/texts/unit_texts.h"
 #include "ui/hud/widgets/captain_card_207_for.h"
 #include "ui/hud/widgets/sheet_widgets.h"
+#include "ui/hud/widgets/ship_summary.h"
 #include "ui/kit/captain_selection_cards_207.h"
-#include "ui/kit/shipyard_ship_art.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_widget_parts.h"
 #include "ui/screens/fleets/fleet_scroll_183.h"
@@ -84,29 +84,6 @@ Button& CaptionButton(std::string name, RectTransform& parent, const std::string
   layout->SetFlexibleWidth(1);
   layout->SetPreferredWidth(1);
   return button;
-}
-
-// One ship: its art beside its name and how many the line holds.
-void ShipSummary(const std::string& id, const std::string& title, int32_t count, int shipClass, RectTransform& parent) {
-  Engine::UI::Image& card = UiBuilder::Panel(id, parent, SheetWidgets::CardColour);
-  UiBuilder::FixedHeight(card.GetGameObject(), 64);
-  RectTransform& box = *card.GetRectTransform();
-  RectTransform& art = UiBuilder::Create("Art", box);
-  CaptainSelectionCards207::Place(art, 0, 0, 0, 1, 6, 4, 86, -4);
-  auto* image = art.GetGameObject().AddComponent<Engine::UI::Image>();
-  std::shared_ptr<const Engine::Sprite> sprite = ShipyardShipArt::LoadIllustration(shipClass);
-  Show(&art.GetGameObject(), sprite != nullptr);
-  image->SetSprite(std::move(sprite));
-  image->SetPreserveAspect(true);
-  image->SetRaycastTarget(false);
-  Text& name = Line("Title", box, 15, Tables::Ink);
-  name.SetText(title);
-  BestFit(name, 10, 15);
-  CaptainSelectionCards207::Place(*name.GetRectTransform(), 0, 0.5f, 1, 1, 94, 0, -72, -4);
-  Text& number = Line("Count", box, 18, Tables::Gold);
-  number.SetAlignment(TextAnchor::MiddleRight);
-  number.SetText(Engine::FormatNumber(count, "N0"));
-  CaptainSelectionCards207::Place(*number.GetRectTransform(), 1, 0, 1, 1, -70, 0, -10, 0);
 }
 
 }  // namespace
@@ -284,7 +261,8 @@ void FleetEditor::Units(const std::shared_ptr<Sheet>& held) {
     const std::string name = "FleetUnit:" + unitId + ":T" + std::to_string(tier);
     RectTransform& group = UiBuilder::Create(name, *rows);
     UiBuilder::VerticalGroup(group.GetGameObject(), 6, {});
-    ShipSummary("Ship", texts.UnitLabel(unitId, tier), count, HudRules::ShipClassIndex(unitId, database), group);
+    ShipSummary(context, "Ship", texts.UnitLabel(unitId, tier), count, HudRules::ShipClassIndex(unitId, database),
+                &group);
     Text& reserve = Line("Ready", group, 12, Tables::Muted);
     reserve.SetText(context.L("Hazır rezerv: ", "Ready reserve: ") + Engine::FormatNumber(ready, "N0"));
     UiBuilder::FixedHeight(reserve.GetGameObject(), 20);

@@ -9,6 +9,7 @@
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/frontier_side_cards.h"
 #include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/mission_dispatch_sheets.h"
 #include "ui/screens/world/resource_site_card.h"
 
 namespace QuarnHalvane::UI {
@@ -25,8 +26,15 @@ constexpr HudFeatureRow Rows[] = {
        hud.Context().HooksOf<FrontierHooks>().ToggleChat = [&hud] { hud.ToggleChat(); };
        return std::make_unique<FrontierScreen>(hud.Context(), hud.Widgets(), hud.Feature<LegacyWorldMap>());
      }},
+    {"MissionDispatchSheets",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<MissionDispatchSheets>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
     {"ResourceSiteCard",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       hud.Context().HooksOf<FrontierHooks>().ShowGatherDispatch = [&hud](const std::string& id) {
+         hud.Feature<MissionDispatchSheets>().ShowGatherDispatch(id);
+       };
        return std::make_unique<ResourceSiteCard>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
      }},
     {"FrontierSideCards",
