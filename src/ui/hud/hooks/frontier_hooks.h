@@ -43,10 +43,8 @@ struct FrontierHooks {
   std::function<void(const std::string& id, const std::string& operation, const std::optional<std::string>& rallyId)>
       ShowLinkedDispatch;
 
-  // The spawn cards' hand-overs: the attack card of a creature or colossal, and the gather
-  // dispatch sheet of a resource (without a preview).
+  // The attack card of a creature or colossal spawn; with focus the map aims at it.
   std::function<void(const std::string& spawnId, bool focus)> ShowAttackSpawn184;
-  std::function<void(const std::string& spawnId)> ShowGatherDispatch;
 };
 
 }  // namespace QuarnHalvane::UI

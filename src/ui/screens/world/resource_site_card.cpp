@@ -10,7 +10,6 @@
 #include "colony_link/colony_world_link.h"
 #include "core/save/test_world_state.h"
 #include "engine/core/game_object.h"
-#include "engine/render/sprite_mesh.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -22,14 +21,11 @@
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/widgets/sheet_widgets.h"
-#include "ui/kit/kit_resources.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/frontier_targets.h"
-#include "ui/screens/world/world_atlas_symbols.h"
-#include "ui/screens/world/world_creature_art.h"
-#include "ui/screens/world/world_texts.h"
+#include "ui/screens/world/mission_dispatch_sheets.h"
 
 namespace QuarnHalvane::UI {
 
@@ -76,8 +72,9 @@ struct Drawn {
 
 }  // namespace
 
-ResourceSiteCard::ResourceSiteCard(HudContext& context, SheetWidgets& sheet, FrontierScreen& screen)
-    : context(context), sheet(sheet), screen(screen) {
+ResourceSiteCard::ResourceSiteCard(HudContext& context, SheetWidgets& sheet, FrontierScreen& screen,
+                                   MissionDispatchSheets& sheets)
+    : context(context), sheet(sheet), screen(screen), sheets(sheets) {
   context.HooksOf<FrontierHooks>().ShowFrontierSpawn = [this](const std::string& id, bool focus) {
     ShowFrontierSpawn(id, focus);
   };
@@ -98,17 +95,6 @@ const Core::FrontierSpawn* ResourceSiteCard::VisibleSpawn(const Core::TestWorldS
 double ResourceSiteCard::Fill(int64_t remaining, int64_t capacity) {
   const double fraction = static_cast<double>(remaining) / static_cast<double>(std::max<int64_t>(1, capacity));
   return std::clamp(fraction, 0.0, 1.0);
-}
-
-std::string ResourceSiteCard::ArtKey(const Core::FrontierSpawn& spawn) {
-  if (spawn.Kind == "resource") {
-    const std::string resource = spawn.Resource.value_or("");
-    if (resource == "Metal") return "MetalCamp";
-    if (resource == "Ionex") return "IonexCamp";
-    if (resource == "Water") return "WaterCamp";
-    return "CrystalCamp";
-  }
-  return std::string(WorldCreatureArt::ModelKey(spawn.Kind == "colossal", spawn.Level));
 }
 
 ResourceSiteCard::Presentation ResourceSiteCard::Present(const Facts& facts, bool english) {
@@ -206,7 +192,7 @@ void ResourceSiteCard::ShowFrontierSpawn(const std::string& id, bool focus) {
     for (const auto& marker : view->Markers)
       if (marker && marker->Tag == id) view->Highlighted = marker;
   }
-  SpawnHero(*spawn);
+  sheets.FrontierTargetHero(id);
   auto drawn = std::make_shared<Drawn>();
   const std::vector<Engine::UI::Text*> values = sheet.StatCards(
       "TargetStats", {context.L("Kalan kaynak", "Resources remaining"), context.L("Durum", "Status")}, {"—", "—"});
@@ -266,7 +252,6 @@ void ResourceSiteCard::ShowFrontierSpawn(const std::string& id, bool focus) {
           break;
         case Footer::Gather:
           footer->AddListener([this, id, revision] { Gather(id, revision); });
-          if (!hooks.ShowGatherDispatch) footer->SetInteractable(false);
           break;
       }
     }
@@ -291,7 +276,7 @@ void ResourceSiteCard::Gather(const std::string& id, int32_t revision) {
     context.Call("ShowFrontierSearch", hooks.ShowFrontierSearch);
     return;
   }
-  context.Call("ShowGatherDispatch", hooks.ShowGatherDispatch, id);
+  sheets.ShowGatherDispatch(id);
 }
 
 void ResourceSiteCard::Unavailable() {
@@ -307,21 +292,6 @@ void ResourceSiteCard::Unavailable() {
     action = [this] { context.Call("ShowFrontierSearch", context.HooksOf<FrontierHooks>().ShowFrontierSearch); };
   Engine::UI::Button* button = sheet.ActionButton("FrontierSearchAgain", context.L("Hedef bul", "Find target"), action);
   if (button && !action) button->SetInteractable(false);
-}
-
-void ResourceSiteCard::SpawnHero(const Core::FrontierSpawn& spawn) {
-  std::string title;
-  if (spawn.Kind == "resource")
-    title = WorldTexts::ResourceSiteTitle208(context, spawn.Resource.value_or(""));
-  else if (spawn.Kind == "colossal")
-    title = "Colossal";
-  else
-    title = context.L("Yaratık", "Creature");
-  title += context.L(" · Sv ", " · Lv ") + std::to_string(spawn.Level);
-  const std::string where = "X: " + Engine::FormatNumber(spawn.X, "0") + "   Y: " + Engine::FormatNumber(spawn.Y, "0");
-  const std::shared_ptr<const Engine::Sprite> art =
-      KitResources::Load(std::string(WorldAtlasSymbols::CreaturePictures) + ArtKey(spawn));
-  sheet.HeroCard("TargetHero", title, where, art ? art->texture : Engine::NoTexture, "fleet", 88);
 }
 
 }  // namespace QuarnHalvane::UI

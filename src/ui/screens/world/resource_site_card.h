@@ -17,10 +17,12 @@ namespace QuarnHalvane::UI {
 
 class FrontierScreen;
 class HudContext;
+class MissionDispatchSheets;
 class SheetWidgets;
 
 // The frontier card of one resource spawn: what is left, whether someone gathers it, why a
-// fleet may or may not go, and one pinned action (gather, the active fleet, or the search).
+// fleet may or may not go, and one pinned action (the gather sheet, the active fleet, or the
+// search).
 // Creature and colossal spawns go to the attack card. Opening takes any spawn the map still
 // shows; the live refresh keeps the card while the map shows the spawn, with gathering only on
 // a current one, and turns it to the unavailable form once the map no longer does.
@@ -29,7 +31,7 @@ class ResourceSiteCard final : public HudFeature {
   static constexpr float Height = 350;
   static constexpr float UnavailableHeight = 220;
 
-  ResourceSiteCard(HudContext& context, SheetWidgets& sheet, FrontierScreen& screen);
+  ResourceSiteCard(HudContext& context, SheetWidgets& sheet, FrontierScreen& screen, MissionDispatchSheets& sheets);
   ResourceSiteCard(const ResourceSiteCard&) = delete;
   ResourceSiteCard& operator=(const ResourceSiteCard&) = delete;
 
@@ -68,19 +70,17 @@ class ResourceSiteCard final : public HudFeature {
   static Presentation Present(const Facts& facts, bool english);
   // The meter's fill: remaining over capacity (at least 1), clamped to 0..1.
   static double Fill(int64_t remaining, int64_t capacity);
-  // The search picture's key: a camp per resource, else the creature model.
-  static std::string ArtKey(const Core::FrontierSpawn& spawn);
 
  private:
   void LiveRefresh(const std::string& id, int32_t revision);
   void Gather(const std::string& id, int32_t revision);
   void Unavailable();
   Facts Read(const std::string& id) const;
-  void SpawnHero(const Core::FrontierSpawn& spawn);
 
   HudContext& context;
   SheetWidgets& sheet;
   FrontierScreen& screen;
+  MissionDispatchSheets& sheets;
 };
 
 }  // namespace QuarnHalvane::UI

@@ -9,6 +9,7 @@
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"
 #include "ui/screens/world/frontier_card_test_support.h"
+#include "ui/screens/world/mission_dispatch_sheets.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -309,13 +310,13 @@ TEST(ResourceSiteCardRules, CurrentAndVisibleSpawns) {
   EXPECT_EQ(ResourceSiteCard::VisibleSpawn(nullptr, "live", Settled), nullptr);
 }
 
-TEST(ResourceSiteCardRules, ArtKeysComeFromTheFixedTable) {
+TEST(ResourceSiteCardRules, TheHeroArtKeysComeFromTheFixedTable) {
   Core::FrontierSpawn spawn = Resource("s");
   for (const auto& [resource, key] :
        {std::pair{"Metal", "MetalCamp"}, std::pair{"Ionex", "IonexCamp"}, std::pair{"Water", "WaterCamp"},
         std::pair{"EnergyCrystal", "CrystalCamp"}, std::pair{"../../secret", "CrystalCamp"}}) {
     spawn.Resource = resource;
-    EXPECT_EQ(ResourceSiteCard::ArtKey(spawn), key) << resource;
+    EXPECT_EQ(MissionDispatchSheets::HeroArtKey(spawn), key) << resource;
   }
 }
 
@@ -324,8 +325,6 @@ class ResourceSiteCardTest : public Fixture {};
 TEST_F(ResourceSiteCardTest, AResourceSpawnOpensItsCardAndGatherOpensTheGatherSheet) {
   Start(true);
   SetWorld(World({Resource("s-1", 250, 1000)}));
-  std::vector<std::string> gathered;
-  Hooks().ShowGatherDispatch = [&gathered](const std::string& id) { gathered.push_back(id); };
   Hooks().ShowFrontierSpawn("s-1", true);
   EXPECT_EQ(CardTitle(), "RESOURCE SITE");
   EXPECT_EQ(TextIn("Viewport/Content/TargetHero/Heading"), "Metal Gathering Site · Lv 2");
@@ -338,18 +337,26 @@ TEST_F(ResourceSiteCardTest, AResourceSpawnOpensItsCardAndGatherOpensTheGatherSh
   ASSERT_NE(Footer("FrontierDispatch"), nullptr);
   EXPECT_EQ(FooterCaption("FrontierDispatch"), "GATHER");
   EXPECT_TRUE(Footer("FrontierDispatch")->IsInteractable());
-  Footer("FrontierDispatch")->OnClick().Raise();
-  EXPECT_EQ(gathered, std::vector<std::string>{"s-1"});
 
   // Taken by another fleet between the refresh and the tap: the search, not the sheet.
   bool searched = false;
   Hooks().ShowFrontierSearch = [&searched] { searched = true; };
   Doc().Frontier->Spawns[0].Occupant = "fleet-9";
+  const size_t sent = transport.Requests().size();
   Footer("FrontierDispatch")->OnClick().Raise();
   EXPECT_TRUE(searched);
-  EXPECT_EQ(gathered.size(), 1u);
+  EXPECT_EQ(CardTitle(), "RESOURCE SITE");
   Refresh();
   EXPECT_EQ(FooterCaption("FrontierDispatch"), "FIND TARGET");
+
+  // Free again: the tap opens the gathering sheet, which asks for its preview.
+  Doc().Frontier->Spawns[0].Occupant.reset();
+  Refresh();
+  Footer("FrontierDispatch")->OnClick().Raise();
+  frames.Step(0.02);
+  EXPECT_EQ(CardTitle(), "GATHERING FLEET");
+  ASSERT_EQ(transport.Requests().size(), sent + 1);
+  EXPECT_NE(transport.Requests().back().Url.find("gather-preview"), std::string::npos);
 }
 
 TEST_F(ResourceSiteCardTest, ACreatureIdGoesToTheAttackCard) {
@@ -371,7 +378,6 @@ TEST_F(ResourceSiteCardTest, ASpawnInCombatPastExpiryKeepsItsCardWithoutGatherAn
   Core::FrontierSpawn fighting = Resource("s-1");
   fighting.ExpiresAt = Settled + 1;
   SetWorld(World({fighting}));
-  Hooks().ShowGatherDispatch = [](const std::string&) {};
   Hooks().ShowFrontierSpawn("s-1", false);
   EXPECT_TRUE(Footer("FrontierDispatch")->IsInteractable());
 
@@ -437,7 +443,6 @@ TEST_F(ResourceSiteCardTest, TheCardDrawsInBothLanguages) {
     Core::FrontierSpawn spawn = Resource("s-1", 640, 1000);
     spawn.Resource = "Water";
     SetWorld(World({spawn}));
-    Hooks().ShowGatherDispatch = [](const std::string&) {};
     Hooks().ShowFrontierSpawn("s-1", true);
     frames.StepFrames(2, 0.3);
     ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("resource_site_" + language + ".png").string()).ok);

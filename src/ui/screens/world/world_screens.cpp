@@ -32,10 +32,8 @@ constexpr HudFeatureRow Rows[] = {
      }},
     {"ResourceSiteCard",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
-       hud.Context().HooksOf<FrontierHooks>().ShowGatherDispatch = [&hud](const std::string& id) {
-         hud.Feature<MissionDispatchSheets>().ShowGatherDispatch(id);
-       };
-       return std::make_unique<ResourceSiteCard>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+       return std::make_unique<ResourceSiteCard>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>(),
+                                                 hud.Feature<MissionDispatchSheets>());
      }},
     {"FrontierSideCards",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
