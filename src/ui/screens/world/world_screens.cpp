@@ -9,6 +9,7 @@
 #include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/frontier_side_cards.h"
 #include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/linked_dispatch.h"
 #include "ui/screens/world/mission_dispatch_sheets.h"
 #include "ui/screens/world/resource_site_card.h"
 
@@ -39,6 +40,10 @@ constexpr HudFeatureRow Rows[] = {
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<FrontierSideCards>(hud.Context(), hud.Sheet(), hud.Units(),
                                                   hud.Feature<FrontierScreen>(), hud.Feature<LegacyWorldMap>());
+     }},
+    {"LinkedDispatch",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<LinkedDispatch>(hud.Context(), hud.Sheet(), hud.Units(), hud.Feature<FrontierScreen>());
      }},
 };
 
