@@ -339,5 +339,26 @@ TEST_F(LinkedDispatchLoopbackTest, TheCardsDrawInTurkish) {
   ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("linked_dispatch_hunt_tr.png").string()).ok);
 }
 
+TEST_F(LinkedDispatchLoopbackTest, ALinkedColonysFleetCardIsTheMissionListAndItsStockTheHomeColonys) {
+  PrepareColony("Unit_Hauler", 4);
+  StartGame();
+  OpenLinkedWorld();
+  std::vector<std::string> missions;
+  Context().HooksOf<FrontierHooks>().ShowLinkedMissions = [&missions](const std::string& tag) {
+    missions.push_back(tag);
+  };
+  Context().HooksOf<FrontierHooks>().ShowFrontierFleet();
+  EXPECT_EQ(missions, std::vector<std::string>{""});
+  EXPECT_NE(CardTitle(), "WORLD FLEET");
+
+  Context().HooksOf<FrontierHooks>().ShowFrontierStock();
+  EXPECT_EQ(CardTitle(), "RESOURCES");
+  Engine::GameObject* notice = InCard("Viewport/Content/Notice/Message");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetComponent<Engine::UI::Text>()->GetText(),
+            "Your home colony stock. Gathered resources arrive here when the fleet returns.");
+  EXPECT_NE(InCard("Viewport/Content/WorldStock0"), nullptr) << "the colony's own amounts";
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::UI
