@@ -13,6 +13,7 @@
 
 #include "colony_link/colony_link_sync.h"
 #include "colony_link/colony_world_link.h"
+#include "core/save/colony_link_save.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/test_world_state.h"
 #include "economy/wallet/flux_service.h"
@@ -358,6 +359,24 @@ TEST_F(LinkedDispatchLoopbackTest, ALinkedColonysFleetCardIsTheMissionListAndIts
   EXPECT_EQ(notice->GetComponent<Engine::UI::Text>()->GetText(),
             "Your home colony stock. Gathered resources arrive here when the fleet returns.");
   EXPECT_NE(InCard("Viewport/Content/WorldStock0"), nullptr) << "the colony's own amounts";
+
+  // Cargo the storage had no room for waits in the link and is listed.
+  Core::ColonyLinkSave waiting = Link().State();
+  waiting.Unloaded.emplace();
+  waiting.Unloaded->insert_or_assign("Metal", 1200.0);
+  waiting.Unloaded->insert_or_assign("Water", 5.0);
+  Link().Adopt(waiting);
+  Context().HooksOf<FrontierHooks>().ShowFrontierStock();
+  std::vector<std::string> notices;
+  Engine::GameObject* content = InCard("Viewport/Content");
+  ASSERT_NE(content, nullptr);
+  for (size_t i = 0; i < content->ChildCount(); ++i)
+    if (Engine::GameObject* child = content->Child(i);
+        child && !child->IsDestroyPendingInHierarchy() && child->Name() == "Notice")
+      if (Engine::GameObject* message = child->Find("Message"))
+        notices.push_back(message->GetComponent<Engine::UI::Text>()->GetText());
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1], "Cargo waiting for storage space: Metal 1,200 · Water 5");
 }
 
 }  // namespace
