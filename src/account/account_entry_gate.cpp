@@ -14,6 +14,10 @@ AccountEntryGate::~AccountEntryGate() {
 
 AccountEntryGate* AccountEntryGate::Current() { return openGate; }
 
+void AccountEntryGate::TryContinue() const {
+  if (connectStep) connectStep();
+}
+
 bool AccountEntryGate::Blocking() { return openGate != nullptr && !openGate->Admitted(); }
 
 }  // namespace QuarnHalvane::Account

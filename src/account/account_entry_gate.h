@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 namespace QuarnHalvane::Testing {
 struct AccountEntryGateSeam;
 }
@@ -24,6 +27,12 @@ class AccountEntryGate {
   // An open gate that has not admitted the player. Main thread only.
   static bool Blocking();
 
+  // Asks the gate to let the player in (the account pages, after a sign-in or a dismissed
+  // recovery code): runs its connect step; a gate without one does nothing.
+  void TryContinue() const;
+  // The connect step, the gate's sign-in flow's to set.
+  void SetConnectStep(std::function<void()> step) { connectStep = std::move(step); }
+
   // The gate is talking to the server to let the player in; the launch screen then says so.
   bool Connecting() const { return connecting; }
   // The gate's own screen exists, so the launch screen may fade to it.
@@ -33,6 +42,7 @@ class AccountEntryGate {
   friend struct Testing::AccountEntryGateSeam;
 
   bool admitted = false;
+  std::function<void()> connectStep;
   // Nothing drives these yet: the gate's sign-in flow will.
   bool connecting = false;
   bool presentationReady = false;

@@ -33,6 +33,16 @@ TEST(AccountEntryGateTest, BlocksWhileAnOpenGateHasNotAdmitted) {
   EXPECT_EQ(AccountEntryGate::Current(), nullptr);
 }
 
+TEST(AccountEntryGateTest, TryContinueRunsTheConnectStepOnlyOnceOneIsSet) {
+  AccountEntryGate gate;
+  gate.TryContinue();  // no step yet
+  int connects = 0;
+  gate.SetConnectStep([&connects] { ++connects; });
+  gate.TryContinue();
+  gate.TryContinue();
+  EXPECT_EQ(connects, 2);
+}
+
 TEST(EntryPresentation207Test, TheGateIsInstalledForProductionAndDebugIntegrationBuildsOutsideTheEditor) {
   struct Case {
     std::string package;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "colony_link/colony_link_reply_fixture.h"
+#include "core/save/frontier_dispatch_preview.h"
 #include "engine/json/json_record.h"
 #include "frontier/creature_hunt_dispatch.h"
 
@@ -270,6 +271,62 @@ TEST_F(WorldFixture, TheEndpointAnswersItsOperationsAndRefusesTheRest) {
     EXPECT_EQ(server.Handle(c.operation, c.bearer, c.body).Status, c.status);
   }
   EXPECT_EQ(server.Handle("colony-link", Bearer, "{").Body, "\"Geçersiz istek.\"");
+}
+
+TEST_F(WorldFixture, AnUnlinkedColonysHomeRequestsSendItsShipsOrRefuseInPlainText) {
+  server.AddSpawn(Creature("frontier-creature-1"));
+  server.AddSpawn(Field("frontier-resource-1", 450));
+  Core::TestColony& colony = server.Colony(Player);
+  colony.Ready.insert_or_assign("Unit_Raider", 6);
+  colony.Ready.insert_or_assign(FakeWorldServer::HaulerUnit, 3);
+
+  // The preview: three haulers of 100 for a field of 450, 40 cells away.
+  const FakeWorldServer::Response preview =
+      server.Handle("gather-preview", Bearer, R"({"target":"frontier-resource-1"})");
+  ASSERT_EQ(preview.Status, 200);
+  Core::FrontierDispatchPreview read;
+  ASSERT_TRUE(Engine::Json::FromJsonText(preview.Body, read).ok);
+  EXPECT_EQ(read.Available, 3);
+  EXPECT_EQ(read.Recommended, 3);
+  EXPECT_EQ(read.TravelSeconds, 40);
+  EXPECT_FALSE(read.Error);
+  ASSERT_TRUE(Engine::Json::FromJsonText(
+                  server.Handle("gather-preview", Bearer, R"({"target":"frontier-creature-1"})").Body, read)
+                  .ok);
+  EXPECT_EQ(read.Error, FakeWorldServer::ResourceGoneText);
+
+  struct Case {
+    const char* operation;
+    const char* body;
+    int status;
+    const char* refusal;
+  };
+  const Case refused[] = {
+      {"hunt", R"({"target":"frontier-resource-1"})", 400, FakeWorldServer::HuntGoneText},
+      {"hunt", "{}", 400, FakeWorldServer::BadRequestText},
+      {"gather", R"({"target":"frontier-creature-1","ships":1})", 400, FakeWorldServer::ResourceGoneText},
+      {"gather", R"({"target":"frontier-resource-1","ships":4})", 400, FakeWorldServer::BadRequestText},
+      {"gather", R"({"target":"frontier-resource-1","ships":0})", 400, FakeWorldServer::BadRequestText},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::string(c.operation) + " " + c.body);
+    const FakeWorldServer::Response response = server.Handle(c.operation, Bearer, c.body);
+    EXPECT_EQ(response.Status, c.status);
+    EXPECT_EQ(response.Body, c.refusal);
+  }
+  EXPECT_FALSE(server.World().Colonies.front().March);
+
+  ASSERT_EQ(server.Handle("gather", Bearer, R"({"target":"frontier-resource-1","ships":2})").Status, 200);
+  const Core::TestColony& home = server.World().Colonies.front();
+  ASSERT_TRUE(home.March);
+  EXPECT_EQ(home.March->Kind, "frontier-gather");
+  EXPECT_EQ(*home.March->Units.Find(FakeWorldServer::HaulerUnit), 2);
+  EXPECT_EQ(*home.Ready.Find(FakeWorldServer::HaulerUnit), 1);
+  // One fleet at a time.
+  const FakeWorldServer::Response busy = server.Handle("hunt", Bearer, R"({"target":"frontier-creature-1"})");
+  EXPECT_EQ(busy.Status, 400);
+  EXPECT_EQ(busy.Body, FakeWorldServer::SlotBusyText);
+  EXPECT_EQ(server.HomeCalls().size(), 9u);
 }
 
 TEST_F(WorldFixture, StateShowsTheWorldAndJoinPlacesThePlayersColony) {

@@ -11,6 +11,7 @@
 #include "core/save/arena_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/input/clipboard.h"
+#include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
@@ -18,6 +19,7 @@
 #include "testing/ui_driver.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/screens/arena/arena_panel.h"
 
 namespace QuarnHalvane::UI {
@@ -48,7 +50,9 @@ class ArenaScenarioTest : public ::testing::Test, public Testing::OfflineHud {
   }
   void MenuToArenaAndBack(bool english);
   void Frame(bool english);
+  void Tabs(bool english);
   void RecoveryCard(bool english);
+  void EntryLayer(bool english);
 
   Testing::FrameDriver runtime;
   Testing::UiDriver ui{runtime};
@@ -95,8 +99,25 @@ void ArenaScenarioTest::Frame(bool english) {
   Save("arena_frame", english);
 }
 
+// The records page built, the other tabs' pages not: one tab to press, three plainly unavailable.
+void ArenaScenarioTest::Tabs(bool english) {
+  Frame(english);
+  if (HasFatalFailure()) return;
+  Panel().PageSlots().Records = [](ArenaPanel& drawn, SheetScope&) {
+    drawn.Info(drawn.Words("Kayıtlar", "Records"), "", "RecordsPage");
+  };
+  Panel().Render();
+  ASSERT_TRUE(Click("arena_tab_Kayıtlar"));
+  EXPECT_NE(ui.FindByName("RecordsPage"), nullptr);
+  EXPECT_TRUE(ui.IsInteractable(*ui.FindByName("arena_tab_Kayıtlar")));
+  EXPECT_FALSE(ui.IsInteractable(*ui.FindByName("arena_tab_Kadrom")));
+  Save("arena_tabs", english);
+}
+
 TEST_F(ArenaScenarioTest, TheFrameAtCommandCentreEightInTurkish) { Frame(false); }
 TEST_F(ArenaScenarioTest, TheFrameAtCommandCentreEightInEnglish) { Frame(true); }
+TEST_F(ArenaScenarioTest, OnlyTheTabOfABuiltPageCanBePressedInTurkish) { Tabs(false); }
+TEST_F(ArenaScenarioTest, OnlyTheTabOfABuiltPageCanBePressedInEnglish) { Tabs(true); }
 
 TEST_F(ArenaScenarioTest, TheMenusSettingsOpenAccountModeAndBackOnItsHomeReturnsToTheMenu) {
   Begin(true);
@@ -144,6 +165,44 @@ void ArenaScenarioTest::RecoveryCard(bool english) {
   EXPECT_TRUE(Panel().Shown()) << "the account home stays";
   EXPECT_FALSE(log.Contains(code));
 }
+
+TEST_F(ArenaScenarioTest, TheProfileSheetsAccountOpensAccountModeAndBackOnItsHomeReturnsToTheProfile) {
+  Begin(true);
+  ASSERT_TRUE(Click("Profile"));
+  ASSERT_EQ(Title(), "Commander profile");
+  ASSERT_TRUE(Click("Account"));
+  ASSERT_TRUE(Panel().Shown());
+  EXPECT_TRUE(Panel().State().accountForm);
+  EXPECT_EQ(Title(), "<no sheet>") << "the profile sheet closes under the window";
+  ASSERT_TRUE(Click("Back"));
+  EXPECT_FALSE(Panel().Shown());
+  EXPECT_EQ(Title(), "Commander profile");
+}
+
+// The window as the entry gate's sign-in surface: raised in the lower part of the screen, its
+// header lower without the brand line; the gate's leaving puts the whole window back.
+void ArenaScenarioTest::EntryLayer(bool english) {
+  Begin(english);
+  if (HasFatalFailure()) return;
+  Panel().PageSlots().Account[static_cast<size_t>(ArenaPanel::AccountPage::Access)] = [](ArenaPanel& drawn,
+                                                                                         SheetScope&) {
+    drawn.Info(drawn.Words("Giriş yöntemi seç", "Choose how to sign in"), "", "AccessPage");
+    drawn.AccountInput("arena_account_name", "Ada", false);
+  };
+  Panel().SetEntryLayer(true);
+  Panel().OpenEntryAccount();
+  ASSERT_TRUE(Panel().Shown());
+  EXPECT_NE(ui.FindByText(english ? "ACCOUNT SIGN-IN" : "HESABA GİRİŞ"), nullptr);
+  Engine::GameObject& brand = *Panel().Heading()->GetGameObject().Parent()->FindChild("Brand");
+  EXPECT_FALSE(brand.ActiveSelf());
+  Save("account_entry", english);
+  Panel().SetEntryLayer(false);
+  Panel().Render();
+  EXPECT_TRUE(brand.ActiveSelf());
+}
+
+TEST_F(ArenaScenarioTest, TheEntryLayerShowsTheTurkishSignInInTheLowerScreen) { EntryLayer(false); }
+TEST_F(ArenaScenarioTest, TheEntryLayerShowsTheEnglishSignInInTheLowerScreen) { EntryLayer(true); }
 
 TEST_F(ArenaScenarioTest, AHeldRecoveryCodeShowsItsTurkishCardCopiesAndHides) { RecoveryCard(false); }
 TEST_F(ArenaScenarioTest, AHeldRecoveryCodeShowsItsEnglishCardCopiesAndHides) { RecoveryCard(true); }

@@ -12,6 +12,10 @@ std::optional<Rect>& SafeAreaOverride() {
   static std::optional<Rect> area;
   return area;
 }
+std::optional<Rect>& KeyboardAreaShown() {
+  static std::optional<Rect> area;
+  return area;
+}
 }  // namespace
 
 void InputEvents::PointerDown(int pointerId, Vector2 screenPos) {
@@ -48,5 +52,9 @@ Rect Screen::SafeArea() {
 void Screen::SetSafeArea(Rect area) { SafeAreaOverride() = area; }
 
 void Screen::ResetSafeArea() { SafeAreaOverride().reset(); }
+
+std::optional<Rect> Screen::KeyboardArea() { return KeyboardAreaShown(); }
+
+void Screen::SetKeyboardArea(std::optional<Rect> area) { KeyboardAreaShown() = area; }
 
 }  // namespace Engine::UI

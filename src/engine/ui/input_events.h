@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,10 @@ class Screen {
   static void SetSafeArea(Rect area);
   // Back to the whole screen.
   static void ResetSafeArea();
+  // The on-screen keyboard's area in pixels while one shows; none on the desktop, where the
+  // platform shows no keyboard of its own.
+  static std::optional<Rect> KeyboardArea();
+  static void SetKeyboardArea(std::optional<Rect> area);
 };
 
 }  // namespace Engine::UI

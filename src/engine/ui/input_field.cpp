@@ -72,6 +72,7 @@ std::string InputField::DisplayText() const {
 
 void InputField::CancelEdit() {
   if (!focused) return;
+  cancelled = true;
   const std::string restored = textAtFocus;
   Assign(restored, true);
   EndEdit();
@@ -147,6 +148,7 @@ void InputField::OnSelect() {
   Selectable::OnSelect();
   if (!IsInteractable() || focused) return;
   focused = true;
+  cancelled = false;
   textAtFocus = text;
   caret = static_cast<int>(CodePoints(text).size());
 }

@@ -18,7 +18,8 @@ namespace Engine::UI {
 // restores the text it had when focused. The placeholder object shows while the text is empty.
 // The text element that draws DisplayText() is the builder's; the field only keeps the string
 // and the caret. A password keeps at most PasswordLimit code points and shows one mask a point.
-class InputField final : public Selectable, public IPointerClickHandler, public ITextInputHandler {
+// A field of its own kind may take over what a cancel leaves (CancelEdit is virtual).
+class InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler {
  public:
   enum class ContentType { Standard, IntegerNumber, Password };
   static constexpr int PasswordLimit = 256;
@@ -42,7 +43,9 @@ class InputField final : public Selectable, public IPointerClickHandler, public 
   void SetReadOnly(bool value) { readOnly = value; }
   // Ends an edit in progress with the text it had when focused (the change is raised); outside
   // an edit nothing happens.
-  void CancelEdit();
+  virtual void CancelEdit();
+  // The last edit ended by a cancel; cleared when the field is focused again.
+  bool WasCancelled() const { return cancelled; }
   // Empties the field without a change event, overwriting what it held first, the text kept for
   // a cancel included: for a typed secret that must not outlive a redraw.
   void Wipe();
@@ -81,6 +84,7 @@ class InputField final : public Selectable, public IPointerClickHandler, public 
   Handle<GameObject> placeholder;
   bool focused = false;
   bool readOnly = false;
+  bool cancelled = false;
   int caret = 0;
   Engine::Event<const std::string&> onValueChanged;
   Engine::Event<const std::string&> onEndEdit;

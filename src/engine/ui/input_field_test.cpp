@@ -107,6 +107,7 @@ TEST_F(InputFieldTest, ReturnEndsTheEditAndEscapeRestoresTheText) {
   Type("3");
   Press(KeyCode::Return);
   EXPECT_FALSE(field->IsFocused());
+  EXPECT_FALSE(field->WasCancelled());
   EXPECT_EQ(ends, (std::vector<std::string>{"123"}));
   Type("4");  // no focus any more
   EXPECT_EQ(field->Text(), "123");
@@ -115,7 +116,10 @@ TEST_F(InputFieldTest, ReturnEndsTheEditAndEscapeRestoresTheText) {
   Type("45");
   Press(KeyCode::Escape);
   EXPECT_EQ(field->Text(), "123");
+  EXPECT_TRUE(field->WasCancelled());
   EXPECT_EQ(ends, (std::vector<std::string>{"123", "123"}));
+  pointer.Click({500, 400});
+  EXPECT_FALSE(field->WasCancelled()) << "a new edit starts uncancelled";
 }
 
 TEST_F(InputFieldTest, KeysTheFocusedFieldTakesAreNotLeftForTheScreens) {

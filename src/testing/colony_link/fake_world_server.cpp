@@ -8,6 +8,8 @@
 #include "combat/combat_setup.h"
 #include "combat/combat_simulator.h"
 #include "combat/fleet_snapshot.h"
+#include "core/save/frontier_dispatch_preview.h"
+#include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/text/decimal.h"
 #include "frontier/creature_hunt_dispatch.h"
@@ -151,8 +153,10 @@ void FakeWorldServer::SetNow(int64_t value) {
 
 FakeWorldServer::Response FakeWorldServer::Handle(std::string_view operation, std::string_view bearer,
                                                   std::string_view body) {
-  if (operation != "state" && operation != "join" && operation != "colony-link") return {404, "null"};
+  const bool home = operation == "hunt" || operation == "gather" || operation == "gather-preview";
+  if (operation != "state" && operation != "join" && operation != "colony-link" && !home) return {404, "null"};
   if (AccountOf(bearer) == nullptr) return {401, TextBody("Oturum geçersiz.")};
+  if (home) return Home(bearer, operation, body);
   if (operation != "colony-link") return {200, JsonText(*State(bearer, operation == "join"))};
   Core::ColonyLinkRequest request;
   if (!Engine::Json::FromJsonText(body, request).ok || request.Profile.empty()) return {400, TextBody(BadRequestText)};
@@ -436,6 +440,64 @@ void FakeWorldServer::PickUpGatherers() {
       expedition.Carrier->Resources.insert_or_assign(resource, static_cast<double>(amount));
     Return(expedition, leftAt, "Gathered");
   }
+}
+
+FakeWorldServer::Response FakeWorldServer::Home(std::string_view bearer, std::string_view operation,
+                                                std::string_view body) {
+  homeCalls.push_back({std::string(operation), std::string(body)});
+  const Engine::Json::ParseResult parsed = Engine::Json::Parse(body);
+  const Engine::Json::Object* fields = parsed.ok ? parsed.Value.TryGetObject() : nullptr;
+  const Engine::Json::Value* targetField = fields ? fields->Find("target") : nullptr;
+  const std::string* target = targetField ? targetField->TryGetString() : nullptr;
+  if (!target) return {400, BadRequestText};
+  Core::TestColony& colony = ColonyOf(AccountOf(bearer)->player);
+  const Core::FrontierSpawn* spawn = nullptr;
+  for (const Core::FrontierSpawn& held : ecology->State().Spawns)
+    if (held.Id == *target && !held.Spent) spawn = &held;
+  const int32_t* haulers = colony.Ready.Find(HaulerUnit);
+  const int32_t haulersReady = haulers ? *haulers : 0;
+
+  if (operation == "gather-preview") {
+    Core::FrontierDispatchPreview preview;
+    preview.Target = *target;
+    if (spawn == nullptr || spawn->Kind != "resource") {
+      preview.Error = ResourceGoneText;
+    } else {
+      preview.Available = haulersReady;
+      preview.CapacityPerShip = HaulerCapacity;
+      preview.GatherPerHour = GatherPerHour;
+      const auto needed = static_cast<int32_t>(std::ceil(static_cast<double>(spawn->Remaining) / HaulerCapacity));
+      preview.Recommended = std::min(haulersReady, needed);
+      preview.TravelSeconds =
+          static_cast<int64_t>(std::ceil(std::hypot(spawn->X - colony.X, spawn->Y - colony.Y) / CellsPerSecond));
+    }
+    return {200, JsonText(preview)};
+  }
+  if (colony.March) return {400, SlotBusyText};
+  Core::TestMarch march;
+  march.Target = *target;
+  march.Phase = Outbound;
+  march.X = colony.X;
+  march.Y = colony.Y;
+  march.StartsAt = now;
+  if (operation == "hunt") {
+    if (spawn == nullptr || spawn->Kind != "creature") return {400, HuntGoneText};
+    march.Kind = "frontier-hunt";
+    for (const auto& [unit, count] : colony.Ready)
+      if (unit != HaulerUnit && count > 0) march.Units.insert_or_assign(unit, count);
+    for (const auto& [unit, count] : march.Units) colony.Ready.insert_or_assign(unit, 0);
+    if (march.Units.empty()) return {400, BadRequestText};
+  } else {
+    if (spawn == nullptr || spawn->Kind != "resource" || spawn->Occupant) return {400, ResourceGoneText};
+    const Engine::Json::Value* shipsField = fields->Find("ships");
+    const std::optional<int64_t> ships = shipsField ? shipsField->TryGetInt64() : std::nullopt;
+    if (!ships || *ships < 1 || *ships > haulersReady) return {400, BadRequestText};
+    march.Kind = "frontier-gather";
+    march.Units.insert_or_assign(HaulerUnit, static_cast<int32_t>(*ships));
+    colony.Ready.insert_or_assign(HaulerUnit, haulersReady - static_cast<int32_t>(*ships));
+  }
+  colony.March = std::move(march);
+  return {200, JsonText(*State(bearer, false))};
 }
 
 }  // namespace QuarnHalvane::Testing

@@ -88,6 +88,22 @@ class FakeWorldServer {
   // Every "colony-link" request that reached the server, in order.
   const std::vector<Core::ColonyLinkRequest>& LinkRequests() const { return linkRequests; }
 
+  // The home requests of an unlinked colony: "hunt" sends every ready warship, "gather" the
+  // given number of haulers, and "gather-preview" tells what a gathering would take. They act on
+  // the ships the test gives the player's colony (Colony(player).Ready) and refuse with 400 and
+  // a plain text, as the HUD shows it.
+  static constexpr const char* HaulerUnit = "Unit_Hauler";
+  static constexpr double HaulerCapacity = 100;
+  static constexpr double GatherPerHour = 600;
+  struct HomeCall {
+    std::string operation;
+    std::string body;
+  };
+  // The player's colony, placed as "join" places it.
+  Core::TestColony& Colony(const std::string& player) { return ColonyOf(player); }
+  // Every home request that reached the server, in order.
+  const std::vector<HomeCall>& HomeCalls() const { return homeCalls; }
+
  private:
   struct Account {
     std::string player;
@@ -112,6 +128,9 @@ class FakeWorldServer {
   std::unique_ptr<Frontier::FrontierEcology> ecology;
   std::map<std::string, Account, std::less<>> accounts;
   std::vector<Core::ColonyLinkRequest> linkRequests;
+
+  Response Home(std::string_view bearer, std::string_view operation, std::string_view body);
+  std::vector<HomeCall> homeCalls;
 };
 
 }  // namespace QuarnHalvane::Testing

@@ -35,6 +35,7 @@ void ResetEngineProcessState() {
   Engine::UI::Canvas::SetScreenSize({});
   Engine::PointerInput::Current().Reset();
   Engine::UI::Screen::ResetSafeArea();
+  Engine::UI::Screen::SetKeyboardArea(std::nullopt);
   Engine::DataFolder::Clear();
   Engine::Settings::Shared().Unload();
   Engine::Assets::SetRoot(Engine::Assets::BuildRoot());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,12 @@ struct FrontierHooks {
   // ...) and the rally it joins, if any.
   std::function<void(const std::string& id, const std::string& operation, const std::optional<std::string>& rallyId)>
       ShowLinkedDispatch;
+  // The local world's overview and target card. The home panel's part of the overview, and its
+  // card of the shared-world colony at that index of the document.
+  std::function<void()> DrawHomeOverview;
+  std::function<void(int32_t colonyIndex)> DrawHomeColony;
+  // The settlement management panel.
+  std::function<void()> OpenSettlementPanel;
 
   // The attack card of a creature or colossal spawn; with focus the map aims at it.
   std::function<void(const std::string& spawnId, bool focus)> ShowAttackSpawn184;

@@ -15,7 +15,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
-#include "engine/input/clipboard.h"
 #include "engine/json/json_value.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
@@ -31,12 +30,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "server/account_endpoint_policy.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/screen_request_lifetime_207.h"
@@ -70,24 +70,7 @@ constexpr int ActionFontSize = 38;
 constexpr int ActionMinimumFontSize = 30;
 constexpr float ButtonHeight = 76;
 constexpr int ButtonFontSize = 28;
-// Overwrites a typed secret before emptying it, so its characters do not linger in the buffer.
-void Overwrite(std::string& secret) {
-  volatile char* bytes = secret.data();
-  for (size_t i = 0; i < secret.size(); ++i) bytes[i] = '\0';
-  secret.clear();
-}
-
 constexpr const char* ArenaTitle = "ARENA";
-constexpr float AccountFieldHeight = 144;
-constexpr int AccountFieldFontSize = 40;
-constexpr float AccountFieldInset = 20;
-// The entry layer's window: the lower two thirds of the screen, 28 in from either side.
-constexpr Vector2 EntryAnchorMin{0, 0.035f};
-constexpr Vector2 EntryAnchorMax{1, 0.69f};
-constexpr Vector2 EntryOffsetMin{28, 0};
-constexpr Vector2 EntryOffsetMax{-28, 0};
-constexpr float WindowInset = 12;
-
 constexpr const char* HelpTr =
     "Geri, bir önceki sayfaya döner. Kadro değişikliklerini alttaki Kaydet düğmesiyle onayla; Vazgeç kayıtlı kadroyu "
     "geri getirir.";
@@ -120,6 +103,15 @@ void FlexibleWidth(Engine::GameObject& object) {
 Engine::UI::Text* CaptionOf(Engine::UI::Button& button) {
   Engine::GameObject* caption = button.GetGameObject().FindChild("Caption");
   return caption != nullptr ? caption->GetComponent<Engine::UI::Text>() : nullptr;
+}
+
+// The kit's plate draws a disabled button much like an enabled one, its caption unchanged: a
+// button that cannot be pressed greys its caption, so that it reads as unavailable.
+constexpr Color DisabledCaption{0.55f, 0.62f, 0.70f, 0.75f};
+
+void SetAvailable(Engine::UI::Button& button, bool enabled, Color caption) {
+  button.SetInteractable(enabled);
+  if (Engine::UI::Text* text = CaptionOf(button)) text->SetColor(enabled ? caption : DisabledCaption);
 }
 
 void Launcher(Engine::UI::Button& button, Vector2 anchor, Vector2 offset, Vector2 size) {
@@ -166,32 +158,6 @@ const ArenaPanel::PageDrawer& TabDrawer(const ArenaPanel::Pages& pages, std::str
   if (key == ArenaPanelState::RewardsTab) return pages.Rewards;
   if (key == ArenaPanelState::RecordsTab) return pages.Records;
   return pages.Home;
-}
-
-// The header title of an account page; the pages without one of their own keep the account's,
-// and the page drawn may replace it.
-std::pair<std::string_view, std::string_view> AccountTitle(ArenaPanel::AccountPage page) {
-  using Key = ArenaPanel::AccountPage;
-  switch (page) {
-    case Key::Access:
-      return {"HESABA GİRİŞ", "ACCOUNT SIGN-IN"};
-    case Key::Security:
-      return {"HESAP GÜVENLİĞİ", "ACCOUNT SECURITY"};
-    case Key::Devices:
-      return {"GÜVENLİK VE CİHAZLAR", "SECURITY & DEVICES"};
-    case Key::Name:
-      return {"KOMUTAN ADI", "COMMANDER NAME"};
-    case Key::Settings:
-      return {"HESAP AYARLARI", "ACCOUNT SETTINGS"};
-    case Key::Operator:
-      return {"YÖNETİM PANELİ", "MANAGEMENT PANEL"};
-    case Key::Sync:
-      return {"KOLONİ KAYDI", "COLONY SAVE"};
-    case Key::Connection:
-      return {"BAĞLANTI AYARLARI", "CONNECTION SETTINGS"};
-    default:
-      return {"HESAP", "ACCOUNT"};
-  }
 }
 
 }  // namespace
@@ -254,7 +220,7 @@ void ArenaPanel::Build() {
   Engine::UI::Image& window = UiBuilder::Panel("ArenaSheet", safe, Background);
   Engine::GameObject& windowObject = window.GetGameObject();
   RectTransform& windowRect = *window.GetRectTransform();
-  UiBuilder::Stretch(windowRect, WindowInset);
+  UiBuilder::Stretch(windowRect, ArenaPanel::WindowInset);
   // The requests of a showing end with it: each show makes a fresh owner.
   windowObject.AddComponent<ScreenRequestLifetime207>();
   auto* nested = windowObject.AddComponent<Engine::UI::Canvas>();
@@ -335,46 +301,6 @@ Session::GameSession* ArenaPanel::ReadySession() {
   return nullptr;
 }
 
-bool ArenaPanel::HoldsRecoveryCode() const {
-  const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
-  return remote != nullptr && remote->RecoveryCode().has_value();
-}
-
-void ArenaPanel::HideRecoveryCode() {
-  if (Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr) remote->HideRecoveryCode();
-}
-
-void ArenaPanel::DrawRecoveryCard() {
-  const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
-  if (remote == nullptr || !remote->RecoveryCode() || body.Get() == nullptr || sheet.Get() == nullptr) return;
-  Info(Words("Kurtarma kodunu sakla", "Save your recovery code"),
-       Words("Bu kod hesabına yeniden erişmeni sağlar. Oyun dışında güvenli bir yerde sakla; kimseyle paylaşma.",
-             "Keep this code somewhere safe outside the game. It restores access to your account; do not share it."),
-       "arena_recovery_info");
-  AccountInput("arena_recovery_result", *remote->RecoveryCode(), false).SetReadOnly(true);
-  Action(
-      *body.Get(), "arena_recovery_copy", Words("Kodu kopyala", "Copy code"), [this] { CopyRecoveryCode(); }, true);
-  Action(
-      Footer(), "arena_recovery_hide", Words("Sakladım · gizle", "Saved · hide"), [this] { HideRecoveryCard(); }, true,
-      ConfirmColour);
-}
-
-void ArenaPanel::CopyRecoveryCode() {
-  const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
-  if (remote != nullptr && remote->RecoveryCode()) Engine::Clipboard::SetText(*remote->RecoveryCode());
-}
-
-void ArenaPanel::HideRecoveryCard() {
-  HideRecoveryCode();
-  AccountDestination(ArenaPanelState::HomePage);
-}
-
-std::string ArenaPanel::LoginAddress() const {
-  const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
-  const std::string saved = remote != nullptr ? remote->Connection().Url : std::string();
-  return AccountPagesState::LoginAddress(state.accountUrl, saved, Server::AccountEndpointPolicy::DefaultAddress());
-}
-
 bool ArenaPanel::FrameActive() const {
   Session::GameSession* session = context != nullptr ? context->Session() : nullptr;
   const Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
@@ -423,70 +349,6 @@ void ArenaPanel::OpenCaptain(std::string id) {
 void ArenaPanel::OpenItems(std::function<void()> back) {
   state.OpenItems(std::move(back));
   Open();
-}
-
-void ArenaPanel::OpenAccount(std::function<void()> back) {
-  AccountPagesState::OpenAccount(state, std::move(back));
-  Open();
-}
-
-void ArenaPanel::OpenAccountFromArena() {
-  AccountPagesState::OpenAccountFromArena(state);
-  Render();
-}
-
-void ArenaPanel::AccountDestination(std::string_view next) {
-  ClearSecrets();
-  AccountPagesState::Destination(state, next);
-  Render();
-}
-
-void ArenaPanel::RenderAccount() {
-  const AccountPage page = AccountPagesState::PageFor(state, HoldsRecoveryCode());
-  if (Engine::UI::Text* title = heading.Get()) {
-    const auto [tr, en] = AccountTitle(page);
-    title->SetText(Words(tr, en));
-  }
-  if (page == AccountPage::RecoveryCode) {
-    DrawRecoveryCard();
-    return;
-  }
-  const PageDrawer& drawer = pages.Account[static_cast<size_t>(page)];
-  if (drawer && scope) drawer(*this, *scope);
-}
-
-void ArenaPanel::SetEntryLayer(bool active) {
-  auto visible = [](const Engine::Handle<Engine::UI::Button>& launcher) {
-    const Engine::UI::Button* button = launcher.Get();
-    return button != nullptr && button->GetGameObject().ActiveSelf();
-  };
-  const AccountPagesState::EntryLayer::Shown shown =
-      entryLayer.Set(active, visible(arenaLauncher), visible(settingsLauncher));
-  if (Engine::UI::Canvas* canvas = PanelCanvas()) canvas->SetSortingOrder(shown.panelOrder);
-  Engine::GameObject* window = sheet.Get();
-  if (auto* nested = window != nullptr ? window->GetComponent<Engine::UI::Canvas>() : nullptr)
-    nested->SetSortingOrder(shown.sheetOrder);
-  if (!shown.changed) return;
-  // The launchers are held from creation: "account_settings_open" names more than one object.
-  if (Engine::UI::Button* launcher = arenaLauncher.Get()) SetShown(&launcher->GetGameObject(), shown.arenaLauncher);
-  if (Engine::UI::Button* launcher = settingsLauncher.Get())
-    SetShown(&launcher->GetGameObject(), shown.settingsLauncher);
-  if (window == nullptr) return;
-  RectTransform& rect = RectTransform::Require(*window);
-  if (active) {
-    rect.SetAnchorMin(EntryAnchorMin);
-    rect.SetAnchorMax(EntryAnchorMax);
-    rect.SetOffsetMin(EntryOffsetMin);
-    rect.SetOffsetMax(EntryOffsetMax);
-  } else {
-    UiBuilder::Stretch(rect, WindowInset);
-  }
-}
-
-void ArenaPanel::HideEntryAccount() {
-  ClearSecrets();
-  ClearDeletionInput();
-  Hide();
 }
 
 void ArenaPanel::Hide() {
@@ -586,6 +448,8 @@ void ArenaPanel::SetHelp(const std::string& note) {
 }
 
 void ArenaPanel::ClearBody() {
+  if (pages.DeploymentLayout)
+    Engine::GuardedCall(ObjectName, "DeploymentLayout", {}, [&] { pages.DeploymentLayout(*this, false); });
   if (RectTransform* content = body.Get()) {
     Engine::GameObject& column = content->GetGameObject();
     for (size_t i = column.ChildCount(); i > 0; --i) {
@@ -600,21 +464,6 @@ void ArenaPanel::ClearBody() {
     view->SetVerticalNormalizedPosition(1);
   }
 }
-
-void ArenaPanel::ClearSecrets() {
-  RectTransform* content = body.Get();
-  if (content == nullptr) return;
-  for (Engine::UI::InputField* field : content->GetGameObject().GetComponentsInChildren<Engine::UI::InputField>(true))
-    if (field->GetContentType() == Engine::UI::InputField::ContentType::Password) field->Wipe();
-}
-
-void ArenaPanel::ClearDeletionInput() {
-  Overwrite(state.deletionPassword);
-  state.deleteConfirmed = false;
-  if (Engine::UI::InputField* field = deletionPasswordInput.Get()) field->Wipe();
-}
-
-void ArenaPanel::RememberDeletionPasswordInput(Engine::UI::InputField& field) { deletionPasswordInput = &field; }
 
 void ArenaPanel::OnDisable() {
   ClearSecrets();
@@ -641,7 +490,7 @@ void ArenaPanel::RefreshTabs(bool accountMode) {
     if (auto* face = child->GetComponent<Engine::UI::Image>())
       face->SetColor(Colour(ArenaPanelState::TabColour(key, state.tab)));
     // A page not built yet has no tab to press.
-    button->SetInteractable(static_cast<bool>(TabDrawer(pages, key)));
+    SetAvailable(*button, static_cast<bool>(TabDrawer(pages, key)), Ink);
   }
 }
 
@@ -690,10 +539,17 @@ void ArenaPanel::Render() {
     if (accountMode) {
       SetHelp(english ? AccountHelpEn : AccountHelpTr);
       RenderAccount();
+      EntryHeader195();
       return;
     }
-    // A server account without a colony yet can start one.
     const Server::ArenaRemoteView* view = remote != nullptr ? remote->View() : nullptr;
+    // The server holds a newer world than the one this colony was loaded from.
+    if (remote != nullptr && remote->Configured() && view != nullptr && view->Progress &&
+        remote->Connection().AppliedWorldRevision != view->WorldRevision)
+      Button(
+          *body.Get(), "Yeni sunucu kaydını aç · kaptanlar / dünya", [this] { ReadCloudWorld(); },
+          "arena_cloud_changed");
+    // A server account without a colony yet can start one.
     if (view != nullptr && !view->MigrationSource && !view->Progress)
       Button(
           *body.Get(), "Sıfırdan koloni başlat · CC1", [this] { StartColony(); }, "arena_start_colony");
@@ -708,6 +564,32 @@ void ArenaPanel::StartColony() {
   payload.Set("arkProtocol", Engine::Json::Value(int64_t{1}));
   StartRoutine(
       remote->Send("colony-start", Engine::Json::Value(std::move(payload)), [this] { ReloadWorldOrRender(true); }));
+}
+
+void ArenaPanel::ReadCloudWorld() {
+  Server::ArenaRemoteClient* remote = context != nullptr ? context->Remote() : nullptr;
+  Engine::GameObject* window = sheet.Get();
+  auto* lifetime = window != nullptr ? window->GetComponent<ScreenRequestLifetime207>() : nullptr;
+  if (remote == nullptr || lifetime == nullptr || !lifetime->Current()) return;
+  // Hiding the window cancels the owner: a reply after that applies nothing.
+  StartRoutine(remote->Send(
+      "world", Engine::Json::Value(), [this] { ReloadWorldOrRender(false); }, lifetime->Current()));
+}
+
+void ArenaPanel::InspectPlayerProfile(const std::string& id) {
+  if (context == nullptr) return;
+  const std::function<void(const std::string&, std::function<void()>)>& open =
+      context->HooksOf<HubHooks>().OpenPlayerProfile;
+  if (!open) return;
+  Hide();
+  Engine::Handle<ArenaPanel> self = this;
+  context->Call("OpenPlayerProfile", open, id, std::function<void()>([self] {
+                  ArenaPanel* panel = self.Get();
+                  if (panel == nullptr || panel->context == nullptr) return;
+                  panel->context->Sheets().CloseSheet();
+                  panel->ShowWindow(true);
+                  panel->Render();
+                }));
 }
 
 void ArenaPanel::DrawPage() {
@@ -810,7 +692,7 @@ Engine::UI::Button& ArenaPanel::Action(RectTransform& parent, const std::string&
   }
   UiBuilder::FixedHeight(button.GetGameObject(), ActionHeight);
   FlexibleWidth(button.GetGameObject());
-  button.SetInteractable(enabled);
+  SetAvailable(button, enabled, Ink);
   if (run) button.AddListener(std::move(run));
   return button;
 }
@@ -836,31 +718,6 @@ Engine::UI::Button& ArenaPanel::Button(RectTransform& parent, const std::string&
   return button;
 }
 
-Engine::UI::InputField& ArenaPanel::AccountInput(const std::string& name, const std::string& value, bool secret) {
-  Engine::UI::Image& face = UiBuilder::Panel(name, *body.Get(), FieldColour);
-  UiBuilder::FixedHeight(face.GetGameObject(), AccountFieldHeight);
-  Engine::UI::Text& shown = UiBuilder::Label("Text", *face.GetRectTransform(), AccountFieldFontSize, Ink,
-                                             Engine::FontStyle::Normal, Engine::UI::TextAnchor::MiddleLeft);
-  shown.SetFontSize(AccountFieldFontSize);
-  shown.SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
-  UiBuilder::Stretch(*shown.GetRectTransform(), AccountFieldInset);
-  auto* field = face.GetGameObject().AddComponent<Engine::UI::InputField>();
-  field->SetTargetGraphic(&face);
-  field->SetContentType(secret ? Engine::UI::InputField::ContentType::Password
-                               : Engine::UI::InputField::ContentType::Standard);
-  if (!secret) field->SetCharacterLimit(AccountFieldLimit);
-  field->SetTextWithoutNotify(value);
-  shown.SetText(field->DisplayText());
-  // The drawn text follows every change; a password only ever draws its mask.
-  Engine::Handle<Engine::UI::Text> drawn = &shown;
-  Engine::Handle<Engine::UI::InputField> owner = field;
-  field->OnValueChanged().Subscribe([drawn, owner](const std::string&) {
-    if (Engine::UI::Text* text = drawn.Get())
-      if (Engine::UI::InputField* input = owner.Get()) text->SetText(input->DisplayText());
-  });
-  return *field;
-}
-
 Engine::UI::Text& ArenaPanel::Label(RectTransform& parent, const std::string& text, float height, int size) {
   Engine::UI::Text& label =
       UiBuilder::Label("Text", parent, size, Ink, Engine::FontStyle::Normal, Engine::UI::TextAnchor::UpperLeft);
@@ -871,6 +728,7 @@ Engine::UI::Text& ArenaPanel::Label(RectTransform& parent, const std::string& te
 
 void ArenaPanel::Update() {
   Engine::GuardedCall(ObjectName, "Update", {}, [&] {
+    UpdateEntryKeyboard195();
     Session::GameSession* session = context != nullptr ? context->Session() : nullptr;
     const bool showing = Shown();
     if (session != nullptr && session->IsReady() && showing && !state.accountForm && !HoldsRecoveryCode()) {

@@ -59,6 +59,8 @@ class ArenaPanel final : public Engine::Behaviour {
   static constexpr Engine::Color OutlineColour{1, 0.76f, 0.25f, 1};
   static constexpr Engine::Color ConfirmColour{0.16f, 0.52f, 0.32f, 1};
   static constexpr Engine::Color FieldColour{0.14f, 0.18f, 0.24f, 1};
+  // The window's margin inside the safe area, but while the entry layer places it.
+  static constexpr float WindowInset = 12;
   // Longest text a non-secret account field keeps.
   static constexpr int AccountFieldLimit = 200;
 
@@ -75,6 +77,9 @@ class ArenaPanel final : public Engine::Behaviour {
     std::function<void(ArenaPanel&)> PaintBattleHud;
     // Leaves the replay (back while it plays).
     std::function<void(ArenaPanel&)> ReturnFromBattle;
+    // The lineup stage's layout on or off; switched off, with its roster forgotten, before every
+    // draw empties the body.
+    std::function<void(ArenaPanel&, bool active)> DeploymentLayout;
   };
 
   // The panel of that HUD, under a scene object of its own, its window built and hidden.
@@ -90,6 +95,8 @@ class ArenaPanel final : public Engine::Behaviour {
   void OpenAccount(std::function<void()> back);
   // Account mode from the arena: back on its home page returns to the arena.
   void OpenAccountFromArena();
+  // The entry gate's sign-in: account mode without a caller, on the sign-in choices.
+  void OpenEntryAccount();
   // An account page by its key: "home" empties the history, another key pushes the page shown.
   void AccountDestination(std::string_view next);
   // The window as the entry gate's sign-in surface above everything while the gate holds play:
@@ -99,6 +106,19 @@ class ArenaPanel final : public Engine::Behaviour {
   bool EntryPresented() const { return entryLayer.presented; }
   // Empties the typed passwords and hides the window, for the gate admitting the player.
   void HideEntryAccount();
+  // While presented: a 140-high header without its brand line, the title between the back
+  // button and the header's right-hand controls; the header's own layout is remembered once.
+  void EntryHeader195();
+  // Puts the remembered header back and forgets it; nothing when none is remembered.
+  void RestoreEntryHeader195();
+  // While presented and a field is edited (or the window is still lifted): lifts the window above
+  // the on-screen keyboard and scrolls the edited field into view.
+  void UpdateEntryKeyboard195();
+  // The on-screen keyboard's height in screen pixels, 0 while none shows.
+  static float EntryKeyboardHeight195();
+  // Lays the window out for that keyboard height, scrolling the focused field (one in the body,
+  // or none) into view; nothing when neither changed since the last layout.
+  void LayoutEntryKeyboard195(float height, Engine::UI::RectTransform* focused);
   // Draws the current page from the fields; never throws.
   void Render();
   // The account side's router: the header title, then the page of the key (home for a key not
@@ -113,6 +133,9 @@ class ArenaPanel final : public Engine::Behaviour {
   void CloseWindow();
   // The summary strip above the tab row: points, tokens and attempts left.
   void DrawSummary();
+  // A player's public profile in the HUD's sheet, this window hidden meanwhile; the profile's back
+  // closes the sheet and shows the window again. Nothing without the HUD's profile sheet.
+  void InspectPlayerProfile(const std::string& id);
   void ClearBody();
   // Every password field under the body, hidden ones included, emptied without a change event.
   void ClearSecrets();
@@ -193,6 +216,8 @@ class ArenaPanel final : public Engine::Behaviour {
   void SetHelp(const std::string& note);
   void RunReturn(std::function<void()> back);
   void StartColony();
+  // Reads the server world for this showing of the window and applies it when it comes.
+  void ReadCloudWorld();
 
   HudContext* context = nullptr;
   ArenaPanelState state;
@@ -201,6 +226,18 @@ class ArenaPanel final : public Engine::Behaviour {
   int renders = 0;
   bool lockedDraw = false;
   AccountPagesState::EntryLayer entryLayer;
+  // The header's own layout while the entry layer restyles it.
+  struct EntryHeaderMemory {
+    bool saved = false;
+    bool brandActive = false;
+    float minHeight = 0;
+    float preferredHeight = 0;
+    Engine::Vector2 titleMin, titleMax, titleOffsetMin, titleOffsetMax;
+  };
+  EntryHeaderMemory entryHeader;
+  // The keyboard height the window was last laid out for; -1 right after the layer switched.
+  float entryKeyboard = -1;
+  Engine::Handle<Engine::UI::RectTransform> entryFocused;
   std::unique_ptr<SheetScope> scope;
 
   Engine::Handle<Engine::GameObject> canvasObject;

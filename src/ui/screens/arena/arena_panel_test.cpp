@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "account/account_entry_gate.h"
 #include "core/save/arena_account.h"
 #include "core/save/arena_profile.h"
 #include "core/save/building_save_data.h"
@@ -20,8 +21,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_events.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "server/account_endpoint_policy.h"
@@ -30,10 +33,12 @@
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/kit/quarn_window_navigation.h"
+#include "ui/kit/ui_builder.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -272,6 +277,14 @@ void ArenaPanelTest::Tabs(bool english) {
   EXPECT_FLOAT_EQ(current.g, 0.31f);
   EXPECT_FLOAT_EQ(other.r, 0.13f);
   EXPECT_FLOAT_EQ(other.b, 0.55f);
+  // A tab without its page reads as unavailable: its caption grey.
+  const auto caption = [this](const char* name) {
+    return Part(name)->FindChild("Caption")->GetComponent<Engine::UI::Text>()->GetColor();
+  };
+  EXPECT_FLOAT_EQ(caption("arena_tab_Kayıtlar").a, 1);
+  EXPECT_FLOAT_EQ(caption("arena_tab_Kayıtlar").r, ArenaPanel::Ink.r);
+  EXPECT_LT(caption("arena_tab_Mücadele").a, 1);
+  EXPECT_NE(caption("arena_tab_Mücadele").r, ArenaPanel::Ink.r);
 }
 
 TEST_F(ArenaPanelTest, TabsReadTurkishMarkTheCurrentPageAndStayDisabledWithoutAPage) { Tabs(false); }
@@ -578,6 +591,28 @@ TEST_F(ArenaPanelTest, TheAccountRouterTitlesEachPageAndBackWalksItsHistory) {
   EXPECT_TRUE(panel->Shown());
   Click("Back");
   EXPECT_FALSE(panel->Shown()) << "back on home without a caller closes";
+}
+
+TEST_F(ArenaPanelTest, TheEntryGatesSignInOpensTheSignInChoicesWithoutACallerAndBackGoesHome) {
+  Start(true);
+  int backs = 0;
+  panel->OpenAccount([&backs] { ++backs; });
+  panel->AccountDestination("settings");
+  panel->OpenEntryAccount();
+  ASSERT_TRUE(panel->Shown());
+  EXPECT_EQ(panel->State().accountPage, "access");
+  EXPECT_TRUE(panel->State().accountHistory.empty());
+  EXPECT_EQ(TitleText(), "ACCOUNT SIGN-IN");
+  Click("Back");
+  EXPECT_EQ(panel->State().accountPage, "home");
+  Click("Back");
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(backs, 0) << "the earlier caller was dropped";
+
+  hud->Context().SetSession(nullptr);
+  panel->OpenEntryAccount();
+  EXPECT_FALSE(panel->Shown()) << "no ready session: nothing shows";
+  hud->Context().SetSession(session);
 }
 
 TEST_F(ArenaPanelTest, AccountModeFromTheArenaReturnsToTheArenaAndTheDeletionFormBacksToSecurity) {
@@ -907,6 +942,312 @@ TEST_F(ArenaPanelTest, AccountFieldsMaskSecretsKeepTheirLimitsAndDrawEveryChange
   EXPECT_EQ(drawn(name), name.Text());
   secret.SetText(std::string(300, 'b'));
   EXPECT_EQ(secret.Text().size(), size_t{Engine::UI::InputField::PasswordLimit});
+}
+
+TEST_F(ArenaPanelTest, ACancelledEditKeepsTheTypedTextOfAnAccountFieldButNotOfASecretOrAReadOnlyOne) {
+  struct Case {
+    const char* name;
+    bool secret;
+    bool readOnly;
+    std::string kept;
+    std::vector<std::string> changes;
+  };
+  const Case cases[] = {
+      {"account name", false, false, "Ada Yıldız", {"Ada Yıldız", "Ada", "Ada Yıldız"}},
+      {"password", true, false, "", {"•••••", ""}},
+      {"recovery code", false, true, "QH7K", {}},
+  };
+  Start();
+  panel->OpenAccount(nullptr);
+  Engine::UI::EventSystem& events = *Engine::UI::EventSystem::Current();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::UI::InputField& field = panel->AccountInput(std::string("field_") + c.name,
+                                                        c.readOnly ? "QH7K"
+                                                        : c.secret ? ""
+                                                                   : "Ada",
+                                                        c.secret);
+    field.SetReadOnly(c.readOnly);
+    // What the field draws follows every change, so the page's stored copy would too.
+    std::vector<std::string> changes;
+    field.OnValueChanged().Subscribe(
+        [&changes, &field](const std::string&) { changes.push_back(field.DisplayText()); });
+    events.SetSelectedGameObject(&field.GetGameObject());
+    ASSERT_TRUE(field.IsFocused());
+    field.OnTextInput(c.secret ? "gizli" : " Yıldız");
+    field.OnKey(Engine::UI::KeyCode::Escape);
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(field.Text(), c.kept);
+    EXPECT_EQ(changes, c.changes);
+  }
+}
+
+TEST_F(ArenaPanelTest, HidingTheRecoveryCodeAsksAHoldingEntryGateToContinue) {
+  struct Case {
+    const char* name;
+    bool admitted;
+    int continues;
+  };
+  const Case cases[] = {{"holding play", false, 1}, {"player admitted", true, 0}};
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Account::AccountEntryGate gate;
+    if (c.admitted) gate.Admit();
+    int continues = 0;
+    gate.SetConnectStep([&continues] { ++continues; });
+    client.recoveryCode = Code;
+    panel->OpenAccount(nullptr);
+    EXPECT_EQ(continues, 0) << "showing the card is not dismissing it";
+    Click("arena_recovery_hide");
+    EXPECT_EQ(continues, c.continues);
+    EXPECT_EQ(client.recoveryCode, std::nullopt);
+  }
+}
+
+TEST_F(ArenaPanelTest, TheEntryLayersHeaderIsLowerWithoutItsBrandAndComesBackWholeWhenTheLayerGoes) {
+  Start();
+  Engine::GameObject& header = *panel->Heading()->GetGameObject().Parent();
+  auto& element = *header.GetComponent<Engine::UI::LayoutElement>();
+  Engine::GameObject& brand = *header.FindChild("Brand");
+  Engine::UI::RectTransform& title = *panel->Heading()->GetRectTransform();
+  const float height = element.PreferredHeight();
+  const Engine::Vector2 titleMin = title.AnchorMin(), titleMax = title.AnchorMax();
+  const Engine::Vector2 offsetMax = title.OffsetMax();
+  ASSERT_TRUE(brand.ActiveSelf());
+  ASSERT_NE(height, 140);
+
+  panel->OpenAccount(nullptr);
+  EXPECT_FLOAT_EQ(element.PreferredHeight(), height) << "not presented: the header stays";
+  panel->SetEntryLayer(true);
+  panel->Render();
+  panel->AccountDestination("access");  // a second draw remembers nothing new
+  EXPECT_FLOAT_EQ(element.MinHeight(), 140);
+  EXPECT_FLOAT_EQ(element.PreferredHeight(), 140);
+  EXPECT_FALSE(brand.ActiveSelf());
+  EXPECT_FLOAT_EQ(title.AnchorMin().x, 0.17f);
+  EXPECT_FLOAT_EQ(title.AnchorMax().x, 0.69f);
+  EXPECT_FLOAT_EQ(title.AnchorMax().y, 1);
+  EXPECT_FLOAT_EQ(title.OffsetMax().y, 0);
+
+  panel->SetEntryLayer(false);
+  EXPECT_FLOAT_EQ(element.MinHeight(), height);
+  EXPECT_FLOAT_EQ(element.PreferredHeight(), height);
+  EXPECT_TRUE(brand.ActiveSelf());
+  EXPECT_FLOAT_EQ(title.AnchorMin().x, titleMin.x);
+  EXPECT_FLOAT_EQ(title.AnchorMax().y, titleMax.y);
+  EXPECT_FLOAT_EQ(title.OffsetMax().y, offsetMax.y);
+  panel->Render();
+  EXPECT_FLOAT_EQ(element.PreferredHeight(), height);
+}
+
+// The entry layer over account fields, one of them edited, with the phone's keyboard up or down.
+class EntryKeyboardTest : public ArenaPanelTest {
+ public:
+  void Present(int fields) {
+    Start();
+    if (HasFatalFailure()) return;
+    panel->PageSlots().Account[static_cast<size_t>(ArenaPanel::AccountPage::Access)] = [fields](ArenaPanel& drawn,
+                                                                                                SheetScope&) {
+      for (int i = 0; i < fields; ++i) drawn.AccountInput("field_" + std::to_string(i), "", false);
+    };
+    panel->SetEntryLayer(true);
+    panel->OpenAccount(nullptr);
+    panel->AccountDestination("access");
+    runtime.Step(0.05);
+  }
+  Engine::UI::RectTransform& Window() const { return *panel->Sheet()->GetComponent<Engine::UI::RectTransform>(); }
+  Engine::UI::RectTransform& Content() const { return *panel->Body(); }
+  void Edit(Engine::GameObject* field) {
+    Engine::UI::EventSystem::Current()->SetSelectedGameObject(field);
+    runtime.Step(0.05);
+    Engine::UI::LayoutRebuilder::RebuildPending();
+  }
+  void Keyboard(float height) {
+    if (height > 0) {
+      Engine::UI::Screen::SetKeyboardArea(Engine::Rect(0, 0, 390, height));
+    } else {
+      Engine::UI::Screen::SetKeyboardArea(std::nullopt);
+    }
+  }
+  bool Lifted() const { return Window().AnchorMax().y == 1; }
+};
+
+TEST_F(EntryKeyboardTest, TheWindowRisesAboveTheKeyboardWhileAFieldIsEditedAndGoesBackOnceItIsDown) {
+  Present(1);
+  Keyboard(300);
+  runtime.Step(0.05);
+  EXPECT_FALSE(Lifted()) << "no field is edited";
+
+  Edit(Part("field_0"));
+  ASSERT_TRUE(Lifted());
+  const float scale = 390.0f / 1080.0f;
+  EXPECT_FLOAT_EQ(Window().AnchorMin().y, 0);
+  EXPECT_NEAR(Window().OffsetMin().y, 300 / scale + 16, 0.01);
+  EXPECT_FLOAT_EQ(Window().OffsetMax().y, -20);
+  EXPECT_FLOAT_EQ(Window().OffsetMin().x, 28);
+  EXPECT_FLOAT_EQ(Content().AnchoredPosition().y, 0) << "content shorter than the viewport stays at the top";
+
+  // The keyboard goes down while the field keeps the focus: back to the lower part of the screen.
+  Keyboard(0);
+  runtime.Step(0.05);
+  EXPECT_FALSE(Lifted());
+  EXPECT_FLOAT_EQ(Window().AnchorMin().y, 0.035f);
+  EXPECT_FLOAT_EQ(Window().AnchorMax().y, 0.69f);
+  EXPECT_FLOAT_EQ(Window().OffsetMin().y, 0);
+
+  // Editing ends after the window was laid out for no keyboard: measuring stops.
+  Edit(nullptr);
+  Keyboard(300);
+  runtime.Step(0.05);
+  EXPECT_FALSE(Lifted());
+
+  // Up, then the edit ends with the keyboard still reported: one more layout, then it stands.
+  Edit(Part("field_0"));
+  ASSERT_TRUE(Lifted());
+  Edit(nullptr);
+  Keyboard(0);
+  runtime.Step(0.05);
+  EXPECT_FALSE(Lifted());
+}
+
+TEST_F(EntryKeyboardTest, OutsideTheEntryLayerTheKeyboardMovesNothing) {
+  Present(1);
+  panel->SetEntryLayer(false);
+  Keyboard(300);
+  Edit(Part("field_0"));
+  // The whole window as the layer left it, not lifted above the keys.
+  EXPECT_FLOAT_EQ(Window().OffsetMin().y, ArenaPanel::WindowInset);
+  EXPECT_FLOAT_EQ(Window().OffsetMax().y, -ArenaPanel::WindowInset);
+}
+
+TEST_F(EntryKeyboardTest, TheEditedFieldScrollsIntoViewOnlyWhenItIsInThePageBody) {
+  Present(14);
+  Keyboard(300);
+  Engine::GameObject* last = Part("field_13");
+  ASSERT_NE(last, nullptr);
+
+  // A field on the panel's canvas outside the body lifts the window but scrolls nothing.
+  Engine::UI::RectTransform& outside = UiBuilder::Create(
+      "outside_field", *panel->PanelCanvas()->GetGameObject().GetComponent<Engine::UI::RectTransform>());
+  outside.GetGameObject().AddComponent<Engine::UI::InputField>();
+  Edit(&outside.GetGameObject());
+  EXPECT_TRUE(Lifted());
+  EXPECT_FLOAT_EQ(Content().AnchoredPosition().y, 0);
+
+  Edit(last);
+  Engine::UI::LayoutRebuilder::RebuildPending();
+  const Engine::Rect viewport = Content().ParentRect()->WorldRect();
+  const Engine::Rect field = last->GetComponent<Engine::UI::RectTransform>()->WorldRect();
+  EXPECT_GT(Content().AnchoredPosition().y, 0);
+  EXPECT_NEAR(field.YMin(), viewport.YMin() + 16, 0.5) << "the field's bottom just clear of the viewport's";
+
+  // Back to the first field, above the viewport now: the page scrolls back, no further than its top.
+  Edit(Part("field_0"));
+  EXPECT_FLOAT_EQ(Content().AnchoredPosition().y, 0);
+}
+
+TEST_F(ArenaPanelTest, APlayersProfileOpensInTheHudsSheetAndItsBackShowsTheWindowAgain) {
+  Start();
+  CommandCentre(8);
+  panel->OpenArena(nullptr);
+  panel->InspectPlayerProfile("p-7");
+  EXPECT_TRUE(panel->Shown()) << "no profile sheet: nothing happens";
+
+  std::vector<std::string> opened;
+  std::function<void()> back;
+  hud->Context().HooksOf<HubHooks>().OpenPlayerProfile = [&](const std::string& id, std::function<void()> then) {
+    opened.push_back(id);
+    back = std::move(then);
+  };
+  panel->InspectPlayerProfile("p-7");
+  EXPECT_EQ(opened, std::vector<std::string>{"p-7"});
+  EXPECT_FALSE(panel->Shown());
+  ASSERT_TRUE(back);
+  const int renders = panel->RenderCount();
+  back();
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_EQ(panel->RenderCount(), renders + 1);
+}
+
+TEST_F(ArenaPanelTest, ANewerServerWorldOffersItsReadWhichTheWindowsHidingCallsOff) {
+  struct Case {
+    const char* name;
+    bool configured;
+    bool progress;
+    int64_t applied;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"newer world", true, true, 4, true},
+      {"world already applied", true, true, 5, false},
+      {"not signed in", false, true, 4, false},
+      {"no colony on the server", true, false, 4, false},
+  };
+  Start();
+  CommandCentre(8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    client.configured = c.configured;
+    client.EditView().WorldRevision = 5;
+    client.EditView().MigrationSource = "local";
+    client.EditView().Progress.reset();
+    if (c.progress) client.EditView().Progress.emplace();
+    client.connection.AppliedWorldRevision = c.applied;
+    panel->OpenArena(nullptr);
+    Engine::GameObject* offer = Find(panel->Body()->GetGameObject(), "arena_cloud_changed");
+    ASSERT_EQ(offer != nullptr, c.offered);
+    if (offer != nullptr) {
+      EXPECT_EQ(CaptionOf(offer), "Yeni sunucu kaydını aç · kaptanlar / dünya");
+    }
+  }
+
+  client.configured = true;
+  client.EditView().Progress.emplace();
+  client.connection.AppliedWorldRevision = 4;
+  struct Answer {
+    const char* name;
+    bool hideFirst;
+    int redraws;
+  };
+  const Answer answers[] = {{"answered while shown", false, 1}, {"answered after the window was hidden", true, 0}};
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.name);
+    // What the HUD's own polls of a signed-in client left in flight is answered first.
+    while (client.InFlight() > 0) {
+      client.AnswerNext();
+      runtime.Step(0.05);
+    }
+    panel->OpenArena(nullptr);
+    const size_t sent = client.posted.size();
+    Click("arena_cloud_changed");
+    runtime.Step(0.05);
+    ASSERT_GT(client.posted.size(), sent);
+    ASSERT_EQ(client.posted[sent], "world");
+    if (a.hideFirst) Click("arena_close");
+    const int renders = panel->RenderCount();
+    client.AnswerNext();
+    runtime.Step(0.05);
+    runtime.Step(0.05);
+    EXPECT_EQ(panel->RenderCount(), renders + a.redraws);
+    EXPECT_EQ(hud->Context().Session(), session) << "the answer carried no world";
+  }
+}
+
+TEST_F(ArenaPanelTest, EveryDrawSwitchesTheLineupStagesLayoutOffBeforeEmptyingTheBody) {
+  Start();
+  CommandCentre(8);
+  std::vector<std::string> calls;
+  panel->PageSlots().DeploymentLayout = [&calls, this](ArenaPanel&, bool active) {
+    calls.push_back(std::string(active ? "on" : "off") + " with " + std::to_string(BodyParts().size()));
+  };
+  panel->PageSlots().Home = [&calls](ArenaPanel& drawn, SheetScope&) {
+    calls.push_back("home");
+    drawn.Info("HomePage", "", "HomePage");
+  };
+  panel->OpenArena(nullptr);
+  panel->Render();
+  EXPECT_EQ(calls, (std::vector<std::string>{"off with 0", "home", "off with 1", "home"}));
 }
 
 }  // namespace

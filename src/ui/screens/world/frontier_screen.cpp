@@ -12,6 +12,7 @@
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -107,6 +108,8 @@ constexpr float NavWidth = 0.25f;
 constexpr UiPlacement BottomPlace = UiPlacement::Bottom({}, 112);
 constexpr UiPlacement CardRowsPlace = UiPlacement::Top({}, 0);
 constexpr Vector2 CardRowsPivot{0.5f, 1};
+constexpr float CardRowsSpacing = 8;
+constexpr Engine::UI::RectOffset CardRowsPadding{0, 0, 0, 8};
 constexpr Vector2 Origin{0, 0};
 constexpr UiInsets CardInsets{8, 119, 8, 0};
 constexpr float MiniMapCardHeight = 362;
@@ -506,7 +509,7 @@ void FrontierScreen::BuildCard(RectTransform& chrome) {
   RectTransform& rows = UiBuilder::Create("Content", *viewport.GetRectTransform());
   CardRowsPlace.ApplyTo(rows);
   rows.SetPivot(CardRowsPivot);
-  UiBuilder::VerticalGroup(rows.GetGameObject(), 8, {0, 0, 0, 8});
+  UiBuilder::VerticalGroup(rows.GetGameObject(), CardRowsSpacing, CardRowsPadding);
   rows.GetGameObject().AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
       Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
   scroll.SetContent(&rows);
@@ -631,13 +634,14 @@ void FrontierScreen::ClearWorldDetails() {
   // Only the screen's own: a sheet that replaced it keeps its refresh.
   if (FrontierFullscreen()) context.Sheets().SetRefreshDetails(nullptr);
   BeginFrontierCard(std::nullopt, CardDefaultHeight);
-  // A card's pinned action goes with it: the next card pins its own or none.
+  // A card's pinned footer and its changes to the rows' layout end with the card.
   if (Engine::GameObject* card = frontierCard.Get()) {
     for (size_t i = card->ChildCount(); i-- > 0;) {
       Engine::GameObject* child = card->Child(i);
-      if (!child || child->Name() != "PinnedActions") continue;
-      child->SetActive(false);
-      Engine::Object::Destroy(child);
+      if (child && child->Name() == "PinnedActions") {
+        child->SetActive(false);
+        Engine::Object::Destroy(child);
+      }
     }
     if (Engine::GameObject* viewport = card->FindChild("Viewport"))
       CardViewportPlace.ApplyTo(*viewport->GetComponent<RectTransform>());
@@ -645,6 +649,10 @@ void FrontierScreen::ClearWorldDetails() {
   RectTransform* rows = cardContent.Get();
   if (!rows) return;
   Engine::GameObject& content = rows->GetGameObject();
+  if (auto* group = content.GetComponent<Engine::UI::VerticalLayoutGroup>()) {
+    group->SetSpacing(CardRowsSpacing);
+    group->SetPadding(CardRowsPadding);
+  }
   for (size_t i = content.ChildCount(); i-- > 0;) {
     if (Engine::GameObject* child = content.Child(i)) {
       child->SetActive(false);

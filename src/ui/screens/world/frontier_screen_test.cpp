@@ -17,6 +17,7 @@
 #include "testing/scripted_web_transport.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/hooks/hud_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
@@ -231,6 +232,42 @@ TEST_F(FrontierScreenTest, AColonySiteOpensItsCardAndBackReturnsToTheMap) {
   unknown.Tag = "nowhere";
   Screen().SelectFrontierTarget(std::make_shared<WorldAtlasGraphic::Marker>(unknown));
   EXPECT_FALSE(card->ActiveSelf()) << "an unknown site does nothing";
+}
+
+TEST_F(FrontierScreenTest, AColonyMarkerOpensTheWorldTargetCardInTheFrontiersCard) {
+  Start(true, true);
+  OpenWorld();
+  WorldAtlasGraphic* view = Screen().AtlasView();
+  ASSERT_NE(view, nullptr);
+  std::vector<int32_t> colonies;
+  Context().HooksOf<FrontierHooks>().DrawHomeColony = [&](int32_t index) { colonies.push_back(index); };
+  auto colony = std::make_shared<WorldAtlasGraphic::Marker>();
+  colony->Kind = "bot";
+  colony->Tag = "colony:bot-3";
+  colony->Id = 3;
+  colony->Name = "Orion";
+  colony->Level = 4;
+  colony->Position = {120.7f, 88.2f};
+  view->Markers.push_back(colony);
+
+  Context().HooksOf<FrontierHooks>().SelectWorldTarget("colony:elsewhere");
+  EXPECT_TRUE(colonies.empty()) << "an unknown tag opens nothing";
+  Context().HooksOf<FrontierHooks>().SelectWorldTarget("colony:bot-3");
+  frames.Step(0.05);
+  GameObject* card = Screen().FrontierCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->ActiveSelf());
+  EXPECT_EQ(TextOf("FrontierChrome/FrontierTargetCard/CardHeader/CardTitle"), "TARGET");
+  EXPECT_NE(ui.FindByText("Orion · Lv4    X:120 Y:88"), nullptr);
+  EXPECT_EQ(colonies, (std::vector<int32_t>{3}));
+  EXPECT_EQ(hud.hud->Feature<LegacyWorldMap>().MapSelection(), colony);
+
+  GameObject* back = card->Find("Viewport/Content/WorldBackTargets");
+  ASSERT_NE(back, nullptr);
+  back->GetComponent<Engine::UI::Button>()->OnClick().Raise();
+  frames.Step(0.05);
+  EXPECT_FALSE(card->ActiveSelf()) << "back on the frontier's plain map";
+  EXPECT_TRUE(Screen().FrontierFullscreen());
 }
 
 TEST_F(FrontierScreenTest, OpeningASheetEndsTheScreenAndItsRefreshesDrawNothing) {

@@ -1,10 +1,12 @@
 #include "ui/screens/world/legacy_world_map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 
 #include "core/map_object_kind.h"
+#include "core/world_distance.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
@@ -18,8 +20,13 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "fleets/creature_hunt_service.h"
+#include "fleets/world_gathering.h"
 #include "session/game_session.h"
+#include "session/wiring/world_gathering_wiring.h"
+#include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/hooks/reopen_hooks.h"
 #include "ui/hud/hooks/sheet_host_hooks.h"
@@ -29,10 +36,12 @@
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_widget_parts.h"
 #include "ui/screens/world/world_mini_map.h"
+#include "ui/screens/world/world_texts.h"
 #include "world_map/creature_rules.h"
 #include "world_map/world_atlas.h"
 #include "world_map/world_map.h"
@@ -73,6 +82,12 @@ MarkerRef MakeMarker(std::string kind, int32_t id, std::string name, int32_t lev
   marker->Position = position;
   marker->Color = color;
   return marker;
+}
+
+// A position's whole part as the card reads it; a point off any map reads 0.
+std::string WholeText(float value) {
+  if (!std::isfinite(value) || std::fabs(value) > 1e9f) return "0";
+  return std::to_string(static_cast<int64_t>(value));
 }
 
 Vector2 CellCentre(const Core::WorldCoordinate& cell) {
@@ -213,6 +228,14 @@ std::vector<MarkerRef> LegacyWorldMap::LegacyMarkers() const {
                                  slot->Level(), CellCentre(slot->Coordinate()), CreatureColour));
   }
 
+  if (const Fleets::WorldGathering* gathering = Session::WorldGatheringOf(*session)) {
+    for (const World::AtlasEntry& node : gathering->Nodes())
+      markers.push_back(MakeMarker("resource", node.RuntimeId,
+                                   WorldTexts::ResourceSiteTitle208(context, node.ResourceId), node.Level.value_or(1),
+                                   {static_cast<float>(node.X), static_cast<float>(node.Y)},
+                                   WorldTexts::ResourceColor(node.ResourceId)));
+  }
+
   const Core::WorldCoordinate& home = session->PlayerColony();
   if (home.IsValid())
     markers.push_back(
@@ -231,6 +254,7 @@ void LegacyWorldMap::FocusHome() {
 
 void LegacyWorldMap::ShowLegacyWorldMap() {
   SheetScope* scope = context.Sheets().OpenSheet(context.L("Dünya haritası", "World map"));
+  sheetTicket = scope ? scope->Ticket() : SheetTicket();
   Engine::GameObject* modal = scope ? scope->Sheet() : nullptr;
   Engine::GameObject* scrolling = modal ? modal->FindChild("Viewport") : nullptr;
   if (!scrolling) return;
@@ -252,7 +276,7 @@ void LegacyWorldMap::ShowLegacyWorldMap() {
   view->SetFrontierPresentation(false);
   view->InputBlocked = [this] { return InputBlocked(); };
   view->English = [this] { return context.English(); };
-  view->Selected = [this](const MarkerRef& marker) { mapSelection = marker; };
+  view->Selected = [this](const MarkerRef& marker) { SelectWorldTarget(marker); };
   view->ViewChanged = [this] { ShowMapButton(); };
   view->Markers = LegacyMarkers();
 
@@ -260,6 +284,202 @@ void LegacyWorldMap::ShowLegacyWorldMap() {
   BuildToolbar(*modal, index + 1);
   BuildFilters(*modal, index + 2);
   FocusHome();
+  WorldOverview();
+}
+
+bool LegacyWorldMap::SheetOpen() const { return sheetTicket.Open() && AtlasView(); }
+
+void LegacyWorldMap::ClearWorldDetails(bool onFrontier) {
+  if (onFrontier) {
+    if (frontier.clear) frontier.clear();
+    return;
+  }
+  context.Sheets().SetRefreshDetails(nullptr);
+  RectTransform* rows = context.Sheets().Content();
+  if (!rows) return;
+  Engine::GameObject& content = rows->GetGameObject();
+  for (size_t i = content.ChildCount(); i-- > 0;) {
+    if (Engine::GameObject* child = content.Child(i)) {
+      child->SetActive(false);
+      Engine::Object::Destroy(child);
+    }
+  }
+}
+
+void LegacyWorldMap::WorldOverview() {
+  if (!SheetOpen()) return;
+  ClearWorldDetails(false);
+  mapSelection = nullptr;
+  if (WorldAtlasGraphic* view = AtlasView()) view->Highlighted = nullptr;
+  context.Call("DrawHomeOverview", context.HooksOf<FrontierHooks>().DrawHomeOverview);
+  sheet.Help(context.L("Haritayı sürükle; hedefe dokun. Boş alana dokunarak yakınlaş.",
+                       "Drag the map; tap a target. Tap empty space to zoom in."));
+  const Session::GameSession* session = context.Session();
+  const World::WorldMap* world = session ? session->World() : nullptr;
+  if (world && world->AlgorithmVersion() != World::WorldAtlas::Version)
+    sheet.Paragraph(context.L("Kayıtlı dünyanın yerleşimi korunuyor. Yeni kaynaklar eklendi.",
+                              "Your saved world's layout is preserved. New resources are available."));
+  sheet.ActionButton("WorldFindMetal", context.L("Yakınımdaki Metal Toplama Alanı", "Nearby Metal Gathering Site"),
+                     [this] { FindWorldResource("Metal"); });
+  if (RectTransform* rows = context.Sheets().Content()) {
+    RectTransform& others = UiBuilder::Create("OtherResources", *rows);
+    UiBuilder::FixedHeight(others.GetGameObject(), 42);
+    UiBuilder::HorizontalGroup(others.GetGameObject(), 4, {});
+    for (const char* id : {"Ionex", "Water", "EnergyCrystal"}) {
+      const std::string resource = id;
+      Flexible(widgets.MakeButton(others, "WorldFind_" + resource, context.ResourceTitle(resource),
+                                  [this, resource] { FindWorldResource(resource); }));
+    }
+  }
+  sheet.ActionButton("WorldFindNpc", context.L("Yakınımdaki uygun NPC", "Nearby available NPC"), [this] {
+    const Session::GameSession* current = context.Session();
+    const Fleets::CreatureHuntService* hunts = current ? current->Hunts() : nullptr;
+    if (!hunts) return;
+    const std::vector<const World::CreatureSlot*> found = hunts->Search(1);
+    if (!found.empty() && found.front()) FocusWorld("npc", found.front()->ObjectId());
+  });
+  if (const Fleets::WorldGathering* gathering = session ? Session::WorldGatheringOf(*session) : nullptr) {
+    for (const Core::WorldGatherMission& mission : gathering->State().Missions) {
+      const int32_t node = mission.Node;
+      sheet.ActionButton("WorldMission_" + std::to_string(mission.Slot),
+                         context.L("Toplama filosu ", "Gathering fleet ") + std::to_string(mission.Slot + 1),
+                         [this, node] { FocusWorld("resource", node); });
+    }
+  }
+  sheet.ActionButton("WorldExploration", context.L("Keşif Ağı", "Exploration Network"), [this] {
+    const std::optional<WorldMapFocus> focus = Looking();
+    context.Sheets().CloseSheet();
+    context.Call("OpenExploration", context.HooksOf<BuildingRouteHooks>().OpenExploration,
+                 std::function<void()>([this, focus] { Reopen(focus); }));
+  });
+  GateSettlements(sheet.ActionButton("WorldSettlements", context.L("Sömürgelerim", "My settlements"),
+                                     [this] { OpenSettlements(); }));
+}
+
+void LegacyWorldMap::GateSettlements(Engine::UI::Button* button) {
+  if (!button) return;
+  ActionSlotGate::Bind(*button,
+                       [this] { return static_cast<bool>(context.HooksOf<FrontierHooks>().OpenSettlementPanel); });
+}
+
+std::optional<WorldMapFocus> LegacyWorldMap::Looking() const {
+  const WorldAtlasGraphic* view = AtlasView();
+  if (!view) return std::nullopt;
+  return WorldMapFocus{view->Centre(), view->Zoom()};
+}
+
+void LegacyWorldMap::Reopen(const std::optional<WorldMapFocus>& focus) {
+  ShowLegacyWorldMap();
+  WorldAtlasGraphic* view = AtlasView();
+  if (view && focus) view->Focus(focus->centre.x, focus->centre.y, focus->zoom);
+}
+
+void LegacyWorldMap::FromLocalWorld(const std::function<void()>& open) {
+  const std::optional<WorldMapFocus> focus = Looking();
+  context.Sheets().Navigate(open, [this, focus] { Reopen(focus); });
+}
+
+void LegacyWorldMap::OpenSettlements() {
+  context.Sheets().CloseSheet();
+  context.Call("OpenSettlementPanel", context.HooksOf<FrontierHooks>().OpenSettlementPanel);
+}
+
+void LegacyWorldMap::FindWorldResource(const std::string& resourceId) {
+  Session::GameSession* session = context.Session();
+  Fleets::WorldGathering* gathering = session ? Session::WorldGatheringOf(*session) : nullptr;
+  if (!gathering || !session->PlayerColony().IsValid()) return;
+  const Core::WorldCoordinate home = session->PlayerColony();
+  std::optional<int32_t> nearest;
+  double best = 0;
+  for (const World::AtlasEntry& node : gathering->Nodes()) {
+    if (node.ResourceId != resourceId) continue;
+    const Core::WorldNodeState* state = gathering->NodeState(node.RuntimeId);
+    if (!state || state->Remaining <= 0) continue;
+    const double distance = Core::WorldDistance::Between(home, node.Coordinate());
+    if (!std::isfinite(distance)) continue;
+    if (!nearest || distance < best) {
+      nearest = node.RuntimeId;
+      best = distance;
+    }
+  }
+  if (nearest) FocusWorld("resource", *nearest);
+}
+
+void LegacyWorldMap::FocusWorld(const std::string& kind, int32_t id) {
+  WorldAtlasGraphic* view = AtlasView();
+  if (!view) return;
+  const auto found = std::find_if(view->Markers.begin(), view->Markers.end(), [&](const MarkerRef& marker) {
+    return marker && marker->Kind == kind && marker->Id == id;
+  });
+  if (found == view->Markers.end()) return;
+  const MarkerRef marker = *found;
+  view->Filter = "all";
+  view->Focus(marker->Position.x, marker->Position.y, FocusZoom);
+  view->Highlighted = marker;
+  SelectWorldTarget(marker);
+}
+
+void LegacyWorldMap::RedrawWorldTarget() {
+  if (const MarkerRef marker = mapSelection) SelectWorldTarget(marker);
+}
+
+void LegacyWorldMap::SelectWorldTarget(const MarkerRef& marker) {
+  if (!marker) return;
+  WorldAtlasGraphic* frontierView = frontier.view ? frontier.view() : nullptr;
+  const bool onFrontier = frontierView != nullptr;
+  if (!onFrontier && !SheetOpen()) return;
+  ClearWorldDetails(onFrontier);
+  mapSelection = marker;
+  RectTransform* rows = context.Sheets().Content();
+  if (!rows) return;
+
+  std::string heading = marker->Name;
+  if (marker->Level >= 1) heading += " · Lv" + std::to_string(marker->Level);
+  heading += "    X:" + WholeText(marker->Position.x) + " Y:" + WholeText(marker->Position.y);
+  sheet.Paragraph(heading, rows);
+  if (!worldMessage.empty()) sheet.Paragraph(worldMessage, rows);
+
+  const std::string& kind = marker->Kind;
+  if (kind == "resource" || kind == "npc") {
+    if (worldMission) worldMission(marker);
+  } else if (kind == "bot" || kind == "test-player" || kind == "test-fleet") {
+    context.Call("DrawHomeColony", context.HooksOf<FrontierHooks>().DrawHomeColony, marker->Id);
+  } else if (kind == "home") {
+    sheet.ActionButton(
+        "WorldBackColony", context.L("Koloniye dön", "Return to colony"), [this] { context.Sheets().CloseSheet(); },
+        rows);
+  } else if (kind == "facility") {
+    sheet.Paragraph(context.L("Birlik kontrol tesisi. Bonus Birliğin tüm üyelerini kapsar. Ele geçirme ve bonus oranı "
+                              "bu testte henüz açık değil.",
+                              "Alliance facility. Its bonus covers all members. Capture and bonus values are not "
+                              "active in this test."),
+                    rows);
+  } else if (kind == "fortress") {
+    sheet.Paragraph(context.L("Kale ve Colossal yuvası. Kale rallisi bu testte henüz açık değil.",
+                              "Fortress and Colossal site. Fortress rallies are not active in this test."),
+                    rows);
+  } else if (kind == "site") {
+    sheet.Paragraph(context.L("Sömürge kuruluşu mevcut Birlik ve Ark koşullarını kullanır.",
+                              "Settlement founding uses the existing alliance and Ark requirements."),
+                    rows);
+    GateSettlements(sheet.ActionButton(
+        "WorldOpenSettlements", context.L("Sömürge yönetimi", "Settlement management"), [this] { OpenSettlements(); },
+        rows));
+  } else {
+    sheet.Paragraph(context.L("Stratejik harita yapısı.", "Strategic map structure."), rows);
+  }
+
+  sheet.ActionButton(
+      "WorldBackTargets", context.L("Hedef arama / aktif filolar", "Search targets / active fleets"),
+      [this, onFrontier] {
+        worldMessage.clear();
+        if (onFrontier) {
+          if (frontier.overview) frontier.overview();
+        } else {
+          WorldOverview();
+        }
+      },
+      rows);
 }
 
 void LegacyWorldMap::BuildToolbar(Engine::GameObject& modal, int index) {

@@ -412,10 +412,10 @@ void MissionDispatchSheets::ShowGatherDispatch(const std::string& id,
 
 void MissionDispatchSheets::DrawGather(const std::string& id, const Core::FrontierDispatchPreview& preview) {
   RectTransform* rows = context.Sheets().Content();
-  SheetScope* scope = context.Sheets().Scope();
-  if (!rows || !scope) return;
+  if (!rows) return;
   const bool english = context.English();
-  const std::shared_ptr<Gather> state = scope->Keep<Gather>();
+  // Held by the live refresh (the sheet's and the slider's): the next card lets it go.
+  const std::shared_ptr<Gather> state = std::make_shared<Gather>();
   state->id = id;
   state->preview = preview;
   state->preview.Available = std::max(0, preview.Available);
@@ -487,9 +487,9 @@ void MissionDispatchSheets::DrawGather(const std::string& id, const Core::Fronti
   state->blocking = Plain(sheet.Notice(""));
   SetShown(state->blocking, false);
 
-  const std::function<void()> refresh = [this, weak, facts] {
-    const std::shared_ptr<Gather> live = weak.lock();
-    if (!live || live->revision != frontier.DetailsRevision() || !frontier.FrontierFullscreen()) return;
+  const std::function<void()> refresh = [this, state, facts] {
+    const std::shared_ptr<Gather>& live = state;
+    if (live->revision != frontier.DetailsRevision() || !frontier.FrontierFullscreen()) return;
     const GatherFacts now = facts();
     const GatherEstimate estimate = EstimateGather(live->preview, now.ships, now.spawn);
     Write(live->label, "Hauler " + std::to_string(now.ships) + " / " + std::to_string(live->preview.Available));

@@ -12,6 +12,7 @@
 #include "ui/screens/world/linked_dispatch.h"
 #include "ui/screens/world/mission_dispatch_sheets.h"
 #include "ui/screens/world/resource_site_card.h"
+#include "ui/screens/world/world_missions.h"
 
 namespace QuarnHalvane::UI {
 
@@ -30,6 +31,27 @@ constexpr HudFeatureRow Rows[] = {
     {"MissionDispatchSheets",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<MissionDispatchSheets>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
+    // The local map's mission block; the target card also opens the frontier's colony and fleet
+    // markers, in the frontier's card.
+    {"WorldMissions",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       LegacyWorldMap& map = hud.Feature<LegacyWorldMap>();
+       FrontierScreen& frontier = hud.Feature<FrontierScreen>();
+       map.SetFrontierCard({[&frontier] { return frontier.AtlasView(); }, [&frontier] { frontier.ClearWorldDetails(); },
+                            [&frontier] { frontier.FrontierOverview(); }});
+       hud.Context().HooksOf<FrontierHooks>().SelectWorldTarget = [&map, &frontier](const std::string& tag) {
+         WorldAtlasGraphic* view = frontier.AtlasView();
+         if (!view || tag.empty()) return;
+         for (const WorldAtlasGraphic::MarkerRef& marker : view->Markers) {
+           if (marker && marker->Tag == tag) {
+             map.SelectWorldTarget(marker);
+             return;
+           }
+         }
+       };
+       return std::make_unique<WorldMissions>(hud.Context(), hud.Widgets(), hud.Sheet(), hud.Actions(), hud.EditGates(),
+                                              hud.Units(), map);
      }},
     {"ResourceSiteCard",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
