@@ -57,6 +57,8 @@ struct FrontierHooks {
   // The rally card of a rally id, and the Rally Office card.
   std::function<void(const std::string& rallyId)> ShowWorldRally;
   std::function<void()> ShowAutoRally;
+  // The attack card of a creature or colossal spawn; with focus the map aims at it.
+  std::function<void(const std::string& spawnId, bool focus)> ShowAttackSpawn184;
 };
 
 }  // namespace QuarnHalvane::UI

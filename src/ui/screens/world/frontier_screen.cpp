@@ -133,8 +133,10 @@ constexpr float CardRowsSpacing = 8;
 constexpr Engine::UI::RectOffset CardRowsPadding{0, 0, 0, 8};
 constexpr Vector2 Origin{0, 0};
 constexpr UiInsets CardInsets{8, 119, 8, 0};
-constexpr float MiniMapCardHeight = 420;
-constexpr float MiniMapSide = 300;
+constexpr float MiniMapCardHeight = 362;
+constexpr float MiniMapSide = 240;
+// The expanded mini-map: a 240-unit square in the middle of its row.
+constexpr UiPlacement MiniMapSquarePlace{{0.5f, 0.5f}, {0.5f, 0.5f}, {-120, -120}, {120, 120}};
 constexpr float MiniMapHintHeight = 22;
 constexpr float LayersCardHeight = 244;
 constexpr float SiteHeroHeight = 98;
@@ -412,7 +414,7 @@ void FrontierScreen::BuildFrontierChrome() {
   }
 
   Engine::UI::Button& mapButton = MapButton(
-      chrome, "FrontierOverview", L("HARİTA", "MAP"), [this] { ShowMiniMapCard(); }, {}, 20);
+      chrome, "FrontierOverview", L("HARİTA", "MAP"), [this] { ShowFrontierAtlas(); }, {}, 20);
   RectTransform& mapRect = *mapButton.GetRectTransform();
   MapButtonPlace.ApplyTo(mapRect);
   // A fixed night-sky gradient rather than the one the skin derives from the face colour.
@@ -827,14 +829,16 @@ void FrontierScreen::SettlementSiteCard(const std::string& siteId) {
   });
 }
 
-void FrontierScreen::ShowMiniMapCard() {
+void FrontierScreen::ShowFrontierAtlas() {
   ClearWorldDetails();
   BeginFrontierCard(std::string("MINIMAP"), MiniMapCardHeight);
   RectTransform* rows = cardContent.Get();
   WorldAtlasGraphic* view = AtlasView();
   if (!rows || !view) return;
-  RectTransform& mapRect = UiBuilder::Create("StrategicMap", *rows);
-  UiBuilder::FixedHeight(mapRect.GetGameObject(), MiniMapSide);
+  RectTransform& square = UiBuilder::Create("AtlasSquare", *rows);
+  UiBuilder::FixedHeight(square.GetGameObject(), MiniMapSide);
+  RectTransform& mapRect = UiBuilder::Create("StrategicMap", square);
+  MiniMapSquarePlace.ApplyTo(mapRect);
   auto* mini = mapRect.GetGameObject().AddComponent<WorldMiniMap>();
   mini->SetExpanded(true);
   mini->SetView(view);

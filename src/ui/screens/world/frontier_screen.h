@@ -60,6 +60,8 @@ class FrontierScreen final : public HudFeature {
   void RefreshFrontierLiveMarkers();
   // Starts a shared-world poll when one is due.
   void PollFrontier();
+  // The large mini-map in the card (the MAP button); a tap on it goes there.
+  void ShowFrontierAtlas();
   // Closes the card and returns to the plain map.
   void FrontierOverview();
   bool FrontierExpiryRefreshDue208() const;
@@ -103,8 +105,6 @@ class FrontierScreen final : public HudFeature {
   bool ServerSession() const;
   void FocusPlayerOr(Engine::Vector2 fallback);
   void SettlementSiteCard(const std::string& siteId);
-  // The large mini-map in the card; a tap on it goes there.
-  void ShowMiniMapCard();
   Engine::UI::RectTransform* Chrome() const;
   static void Write(Engine::UI::Text* text, const std::string& value);
 

@@ -699,7 +699,7 @@ TEST_F(FrontierScreenTest, TheMapButtonOpensTheMiniMapCardWhoseTapGoesThere) {
   GameObject* card = Screen().FrontierCard();
   ASSERT_TRUE(card && card->ActiveSelf());
   EXPECT_EQ(TextOf("FrontierChrome/FrontierTargetCard/CardHeader/CardTitle"), "MINIMAP");
-  GameObject* map = card->Find("Viewport/Content/StrategicMap");
+  GameObject* map = card->Find("Viewport/Content/AtlasSquare/StrategicMap");
   ASSERT_NE(map, nullptr);
   auto* mini = map->GetComponent<WorldMiniMap>();
   ASSERT_TRUE(mini && mini->Selected);

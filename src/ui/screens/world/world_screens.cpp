@@ -6,12 +6,16 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/hud/texts/unit_texts.h"
 #include "ui/screens/world/ark_dispatch.h"
 #include "ui/screens/world/frontier_screen.h"
+#include "ui/screens/world/frontier_side_cards.h"
 #include "ui/screens/world/home_panel.h"
 #include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/linked_dispatch.h"
 #include "ui/screens/world/linked_missions.h"
 #include "ui/screens/world/mission_dispatch_sheets.h"
+#include "ui/screens/world/resource_site_card.h"
 #include "ui/screens/world/salvage_screens.h"
 #include "ui/screens/world/world_missions.h"
 
@@ -79,6 +83,20 @@ constexpr HudFeatureRow Rows[] = {
     {"HomePanel",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<HomePanel>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>());
+     }},
+    {"ResourceSiteCard",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<ResourceSiteCard>(hud.Context(), hud.Sheet(), hud.Feature<FrontierScreen>(),
+                                                 hud.Feature<MissionDispatchSheets>());
+     }},
+    {"FrontierSideCards",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<FrontierSideCards>(hud.Context(), hud.Sheet(), hud.Units(),
+                                                  hud.Feature<FrontierScreen>(), hud.Feature<LegacyWorldMap>());
+     }},
+    {"LinkedDispatch",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<LinkedDispatch>(hud.Context(), hud.Sheet(), hud.Units(), hud.Feature<FrontierScreen>());
      }},
 };
 
