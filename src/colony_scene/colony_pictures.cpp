@@ -136,15 +136,30 @@ std::vector<uint8_t> ColonyPictures::Mask(int width, int height, const std::vect
       rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return mask;
   mask.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
-  // Each column's cell, found once rather than per pixel.
-  std::vector<int> cells(static_cast<size_t>(width));
-  for (int x = 0; x < width; ++x) cells[static_cast<size_t>(x)] = std::min(size - 1, x * size / width);
+  // The columns' runs of one cell each, found once rather than per pixel.
+  struct Run {
+    int cell, begin, end;
+  };
+  std::vector<Run> runs;
+  for (int x = 0; x < width; ++x) {
+    const int cell = std::min(size - 1, x * size / width);
+    if (runs.empty() || runs.back().cell != cell) runs.push_back({cell, x, x});
+    runs.back().end = x + 1;
+  }
   for (int row = 0; row < height; ++row) {
     const int r = std::min(size - 1, (height - 1 - row) * size / height);
     uint8_t* cellRow = mask.data() + static_cast<size_t>(r) * static_cast<size_t>(size);
     const uint8_t* alpha = rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4 + 3;
-    for (int x = 0; x < width; ++x)
-      if (alpha[static_cast<size_t>(x) * 4] >= PaintedAlpha) cellRow[cells[static_cast<size_t>(x)]] = 1;
+    // A cell found painted needs none of its other pixels: most of a picture's painted pixels
+    // are never read.
+    for (const Run& run : runs) {
+      if (cellRow[run.cell]) continue;
+      for (int x = run.begin; x < run.end; ++x)
+        if (alpha[static_cast<size_t>(x) * 4] >= PaintedAlpha) {
+          cellRow[run.cell] = 1;
+          break;
+        }
+    }
   }
   return mask;
 }

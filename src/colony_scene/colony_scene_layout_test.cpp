@@ -4,11 +4,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "colony_scene/colony_construction_visual_196.h"
 #include "colony_scene/colony_models.h"
@@ -220,6 +223,33 @@ TEST(ColonyPicturesTest, TheMaskAndPaintedRectangleComeFromTheAlpha) {
   Engine::LogCapture log;
   EXPECT_EQ(ColonyPictures::Load("../data/colony_scene"), nullptr);
   EXPECT_TRUE(log.Contains("Refusing the picture path '../data/colony_scene'"));
+}
+
+// The mask against every pixel read one by one: pictures narrower and wider than the mask, sizes
+// that do not divide, sparse and dense painting.
+TEST(ColonyPicturesTest, TheMaskMarksEveryCellWithAPaintedPixel) {
+  struct Case {
+    int width, height, size, paintedOneIn;
+  };
+  for (const Case c :
+       {Case{3, 5, 4, 2}, {7, 7, 3, 1}, {64, 64, 64, 5}, {100, 37, 16, 7}, {131, 90, 64, 40}, {250, 3, 8, 1000}}) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4, 0);
+    uint32_t seed = 12345u + static_cast<uint32_t>(c.width);
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+      seed = seed * 1664525u + 1013904223u;
+      rgba[i] = (seed >> 8) % static_cast<uint32_t>(c.paintedOneIn) == 0 ? 128 : 127;
+    }
+    std::vector<uint8_t> expected(static_cast<size_t>(c.size) * static_cast<size_t>(c.size), 0);
+    for (int row = 0; row < c.height; ++row)
+      for (int x = 0; x < c.width; ++x)
+        if (rgba[(static_cast<size_t>(row) * static_cast<size_t>(c.width) + static_cast<size_t>(x)) * 4 + 3] >= 128) {
+          const int col = std::min(c.size - 1, x * c.size / c.width);
+          const int r = std::min(c.size - 1, (c.height - 1 - row) * c.size / c.height);
+          expected[static_cast<size_t>(r) * static_cast<size_t>(c.size) + static_cast<size_t>(col)] = 1;
+        }
+    EXPECT_EQ(ColonyPictures::Mask(c.width, c.height, rgba, c.size), expected)
+        << c.width << "x" << c.height << " in " << c.size;
+  }
 }
 
 // A picture is read as it loads and decoded when first drawn or its painted parts first asked
