@@ -914,8 +914,11 @@ void FrontierScreen::ShowFrontierLayers() {
 
 void FrontierScreen::FocusWorld(const std::string& kind, int32_t id) {
   WorldAtlasGraphic* view = AtlasView();
-  if (!view) view = legacy.AtlasView();
-  if (!view) return;
+  // The local map's markers carry no tags: it focuses and opens its own.
+  if (!view) {
+    legacy.FocusWorld(kind, id);
+    return;
+  }
   WorldAtlasGraphic::MarkerRef found;
   for (const WorldAtlasGraphic::MarkerRef& marker : view->Markers)
     if (marker && marker->Kind == kind && marker->Id == id) {

@@ -33,6 +33,7 @@
 #include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/screens/world/frontier_screen.h"
 #include "ui/screens/world/world_screens.h"
 #include "ui/screens/world/world_texts.h"
 #include "world_map/map_object.h"
@@ -462,6 +463,22 @@ TEST_F(WorldOverviewTest, ATapOnAMarkerOpensItsCard) {
   View()->Selected(*npc);
   EXPECT_EQ(hud->Feature<LegacyWorldMap>().MapSelection(), *npc);
   EXPECT_NE(Row("WorldDispatch"), nullptr);
+}
+
+// The frontier's focus helper, with only the local map open, looks at the local marker and opens
+// its card: the local markers carry no tags to route by.
+TEST_F(WorldOverviewTest, TheFrontiersFocusOnTheLocalMapOpensTheLocalMarkersCard) {
+  Open(true);
+  const auto npc =
+      std::find_if(View()->Markers.begin(), View()->Markers.end(), [](const auto& m) { return m->Kind == "npc"; });
+  ASSERT_NE(npc, View()->Markers.end());
+  const WorldAtlasGraphic::MarkerRef creature = *npc;
+  hud->Feature<FrontierScreen>().FocusWorld("npc", creature->Id);
+  EXPECT_EQ(hud->Feature<LegacyWorldMap>().MapSelection(), creature);
+  EXPECT_EQ(View()->Highlighted, creature);
+  EXPECT_NE(Row("WorldDispatch"), nullptr);
+  hud->Feature<FrontierScreen>().FocusWorld("npc", -12345);
+  EXPECT_EQ(hud->Feature<LegacyWorldMap>().MapSelection(), creature) << "an unknown marker changes nothing";
 }
 
 TEST_F(WorldOverviewTest, AWorldOfAnOlderLayoutSaysSoAndNamesItsFacilitiesPlainly) {
