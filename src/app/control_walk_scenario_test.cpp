@@ -23,6 +23,7 @@
 #include "core/save/game_save_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/input/system_browser.h"
 #include "engine/json/json_record.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
@@ -150,6 +151,11 @@ class ControlWalkScenarioTest : public ::testing::Test {
   static constexpr size_t MaxDepth = 4;
 
   void SetUp() override {
+    // An address handed to the system's browser is what such a tap changes.
+    Engine::SystemBrowser::ReplaceForTests([this](std::string_view url) {
+      browsed += std::string(url) + "\n";
+      return true;
+    });
     ColonySceneTouch::PrepareProcess();
     Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, 1);
     // The colony scene as the app composes it (the ground view, its plates and the HUD), with its
@@ -227,7 +233,7 @@ class ControlWalkScenarioTest : public ::testing::Test {
   // The colony's record and the settings.
   std::string Record() {
     return session->BuildSaveData().ToJsonText(Engine::Json::Profile::Save) + "\n" +
-           std::to_string(Engine::Settings::Shared().GetInt(UI::ColonyHud::EnglishSetting, -1));
+           std::to_string(Engine::Settings::Shared().GetInt(UI::ColonyHud::EnglishSetting, -1)) + "\n" + browsed;
   }
   static std::string Run() {
     const UI::MiniGamePlayer* run = UI::MiniGamePlayer::Active();
@@ -462,6 +468,8 @@ class ControlWalkScenarioTest : public ::testing::Test {
 
   const bool english = true;
   Testing::ScopedDataFolder data;
+  // Every address a tap handed to the system's browser, in order.
+  std::string browsed;
   Testing::FrameDriver runtime;
   QuarnHalvane::Session::GameSession* session = nullptr;
   UI::ColonyHud* hud = nullptr;

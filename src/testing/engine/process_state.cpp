@@ -7,6 +7,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/core/application.h"
 #include "engine/input/pointer_input.h"
+#include "engine/input/system_browser.h"
 #include "engine/io/assets.h"
 #include "engine/io/data_folder.h"
 #include "engine/settings/settings.h"
@@ -42,6 +43,9 @@ void ResetEngineProcessState() {
   Engine::SetCurrentCulture(Engine::Culture::Invariant);
   Engine::Application::Reset();
   Engine::AudioOutput::Reset();
+  // No test starts the machine's browser: a test that opens an address sees it through a sink of
+  // its own.
+  Engine::SystemBrowser::ReplaceForTests([](std::string_view) { return false; });
 }
 
 void ResetProcessState() {

@@ -106,9 +106,13 @@ TEST_F(FrontierSideCardsTest, TheMenuOffersTheLocalSaveOnlyWithoutAPlayerSignIn)
   Hooks().ShowFrontierMenu();
   EXPECT_EQ(CardTitle(), "WORLD");
   EXPECT_EQ(ContentNames(), (std::vector<std::string>{"FrontierWebRules", "HomeTestWorld", "FrontierStock"}));
-  EXPECT_FALSE(ButtonIn("Viewport/Content/HomeTestWorld")->IsInteractable()) << "the home panel is not there yet";
   ButtonIn("Viewport/Content/FrontierStock")->OnClick().Raise();
   EXPECT_EQ(CardTitle(), "RESOURCES");
+  Hooks().ShowFrontierMenu();
+  ASSERT_TRUE(ButtonIn("Viewport/Content/HomeTestWorld")->IsInteractable()) << "the home panel is built";
+  ButtonIn("Viewport/Content/HomeTestWorld")->OnClick().Raise();
+  frames.Step(0.05);
+  EXPECT_EQ(CardTitle(), "HOME SERVER");
 
   SignOut();
   Hooks().ShowFrontierMenu();

@@ -523,10 +523,14 @@ void HomePanel::ShowHomeLogin() {
       ShowHomePanel();
     });
   }
-  Button("HomeDeleteInfo", context.L("Hesap silme", "Account deletion"), [this] {
-    if (const std::optional<std::string> url = context.SharedWorld().HomePlayerUrl())
-      Engine::SystemBrowser::Open(*url + "/account-deletion/");
-  });
+  // Drawn disabled while no server address is known to send the player to.
+  Button(
+      "HomeDeleteInfo", context.L("Hesap silme", "Account deletion"),
+      [this] {
+        if (const std::optional<std::string> url = context.SharedWorld().HomePlayerUrl())
+          Engine::SystemBrowser::Open(*url + "/account-deletion/");
+      },
+      client.HomePlayerUrl().has_value());
   context.Sheets().SetRefreshDetails([this] { RefreshLoginButtons(); });
   RefreshLoginButtons();
 }
