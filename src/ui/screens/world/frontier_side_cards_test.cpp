@@ -283,6 +283,7 @@ TEST_F(FrontierSideCardsTest, TheSideCardsDrawInBothLanguages) {
     state.Colonies[0].Resources.insert_or_assign("Ionex", 7.0);
     SetWorld(state);
     const std::pair<const char*, std::function<void()>> cards[] = {
+        {"frontier_menu", Hooks().ShowFrontierMenu},
         {"frontier_rules", Hooks().ShowFrontierRules},
         {"frontier_coordinates", Hooks().ShowFrontierCoordinates},
         {"frontier_stock", Hooks().ShowFrontierStock},
