@@ -497,6 +497,7 @@ void HomePanel::ShowHomeLogin() {
     sheet.Paragraph(context.L("Hesap adı: 3–32 harf, rakam veya alt çizgi. Parola en az 12 karakter.",
                               "Account name: 3–32 letters, digits or underscores. Password at least 12 characters."));
     nameField = &HomeInput(*rows, "HomeAccountName", context.L("Hesap adı", "Account name"), false);
+    nameField.Get()->SetTextWithoutNotify(typedName);
     passwordField = &HomeInput(*rows, "HomeAccountPassword", context.L("Parola", "Password"), true);
     loginButtons.emplace_back(Button("HomeLogin", context.L("Giriş yap", "Sign in"), [this] { SubmitLogin(false); }));
     loginButtons.emplace_back(Button("HomeRegister", context.L("Hesap oluştur ve katıl", "Create account and join"),
@@ -544,6 +545,7 @@ void HomePanel::RefreshLoginButtons() {
 void HomePanel::SubmitLogin(bool registering) {
   if (context.Busy().homeBusy) return;
   const std::string name = nameField.Get() ? nameField.Get()->Text() : std::string();
+  typedName = name;
   context.StartRoutine(HomeLogin(name, Take(passwordField.Get()), registering, std::nullopt));
   RefreshLoginButtons();
 }
@@ -551,6 +553,7 @@ void HomePanel::SubmitLogin(bool registering) {
 void HomePanel::SubmitRecovery() {
   if (context.Busy().homeBusy) return;
   const std::string name = nameField.Get() ? nameField.Get()->Text() : std::string();
+  typedName = name;
   std::string password = Take(passwordField.Get());
   std::string code = Take(recoveryField.Get());
   context.StartRoutine(HomeLogin(name, std::move(password), false, std::move(code)));

@@ -111,6 +111,9 @@ class HomePanel final : public HudFeature {
   Engine::Handle<Engine::UI::Button> warButton;
   std::vector<Engine::Handle<Engine::UI::Button>> loginButtons;
   Engine::Handle<Engine::UI::InputField> nameField;
+  // The account name last sent, put back when the card is drawn again after a refusal; the
+  // password and recovery code are never kept.
+  std::string typedName;
   Engine::Handle<Engine::UI::InputField> passwordField;
   Engine::Handle<Engine::UI::InputField> recoveryField;
 };

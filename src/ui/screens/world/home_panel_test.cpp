@@ -332,6 +332,9 @@ TEST_F(HomePanelCardTest, OfflineTheSignInFailsWithoutReachingAnyMachineAndEmpti
   EXPECT_FALSE(Context().Busy().homeBusy);
   EXPECT_EQ(Client().HomeError(), "Sunucuya ulaşılamadı. İnterneti ve ev sunucusunu kontrol et.");
   EXPECT_NE(Drawn().find("Sunucuya ulaşılamadı."), std::string::npos);
+  ASSERT_NE(Field("HomeAccountName"), nullptr);
+  EXPECT_EQ(Field("HomeAccountName")->Text(), "Komutan_1") << "the name typed stays for another try";
+  EXPECT_EQ(Field("HomeAccountPassword")->Text(), "");
   EXPECT_TRUE(accounts.adopts.empty());
   EXPECT_FALSE(hud.log.Contains("uzun-bir-parola-42"));
 }
