@@ -313,14 +313,7 @@ class MissionSheetsTest : public ::testing::Test {
     ASSERT_TRUE(Client().HomeState());
     ASSERT_EQ(Client().HomeColonyId(), Player);
   }
-  void Finish() {
-    if (!hud.hud) return;
-    hud.End(frames);
-    if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
-    frames.Step(0.02);
-    hud.hud = nullptr;
-    hud.session = nullptr;
-  }
+  void Finish() { hud.Close(frames); }
 
   // Answers every request in flight as the world server does, until nothing is left.
   void Serve(int frameLimit = 40) {
