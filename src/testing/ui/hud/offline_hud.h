@@ -46,6 +46,15 @@ struct OfflineHud {
     Engine::Object::Destroy(&hud->GetGameObject());
     runtime.Step(0.05);
   }
+  // Ends the HUD and then its session, once; a HUD never started or already closed is left be.
+  void Close(FrameDriver& runtime) {
+    if (!hud) return;
+    End(runtime);
+    if (session) Engine::Object::Destroy(&session->GetGameObject());
+    runtime.Step(0.02);
+    hud = nullptr;
+    session = nullptr;
+  }
 
   // The open sheet as a test reads it, and its title ("<no sheet>" without one).
   SheetPage Page() const { return SheetPage(hud->Sheets()); }

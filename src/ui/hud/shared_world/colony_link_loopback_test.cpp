@@ -29,6 +29,7 @@
 #include "testing/fake_world_server.h"
 #include "testing/loopback_session_fixture.h"
 #include "testing/phone_screen.h"
+#include "testing/shared_world_loopback_fixture.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/shared_world_hooks.h"
 #include "ui/hud/host/hud_context.h"
@@ -46,65 +47,9 @@ constexpr const char* FieldId = "frontier-resource-1";
 
 Core::FrontierSpawn Field() { return FakeWorldServer::MetalField(FieldId, 400); }
 
-// The game server's view of "p1" at world revision 7; an upload keeps it there.
-std::string View(bool upload, bool serverEconomy = false) {
-  Json::Object view;
-  view.Set("PlayerId", "p1");
-  view.Set("Quests", Json::Object());
-  view.Set("Progress", Json::Object());
-  view.Set("WorldRevision", 7);
-  if (upload) view.Set("AppliedSourceRevision", 7);
-  if (serverEconomy) {
-    view.Set("ColonyEconomyProtocol", 1);
-    view.Set("ColonyCommandProtocol", 140);
-  }
-  return Json::WriteCompact(Json::Value(std::move(view)));
-}
-
-// The game's server client behind the accounts port, with the loopback server verified as the
-// shared-world address of the integration build.
-class LoopbackAccounts final : public SharedWorldClient::IAccounts {
- public:
-  LoopbackAccounts(Server::ArenaServerClient& client, std::string url) : client(client), url(std::move(url)) {}
-  bool AdoptAuthenticatedSession(std::string_view, std::string_view, std::string_view) override { return false; }
-  void ClearAuthenticatedSession() override {}
-  std::optional<std::string> VerifiedSharedWorldUrl() const override { return url; }
-  bool CanUploadWorld() const override { return client.CanUploadWorld(); }
-  Engine::Routine UploadWorld() override { return client.UploadWorld({}); }
-  Engine::Routine CompleteCommittee() override { return client.CommitteeCommand("", Json::Value(), {}); }
-  Engine::Routine CompleteAlliance() override { return client.AllianceCommand("", Json::Value(), {}); }
-
- private:
-  Server::ArenaServerClient& client;
-  std::string url;
-};
-
-class ColonyLinkLoopbackTest : public Testing::LoopbackSessionFixture {
+class ColonyLinkLoopbackTest : public Testing::SharedWorldLoopbackFixture {
  protected:
-  ColonyLinkLoopbackTest() : LoopbackSessionFixture("road") {
-    Testing::UsePhoneScreen();
-    Testing::CurlWebTransportSeam::Trust(curl, certificate.Pem());
-    world.AddAccount("tok", "p1");
-    world.AddSpawn(Field());
-    server.Answer(ArenaPath("state"), Reply(View(false)));
-    server.Answer(ArenaPath("world-save"), Reply(View(true)));
-    // The fake world server is reached only from the server's thread while a request is out.
-    server.Fallback([this](const LoopbackHttpsServer::Received& request) -> std::optional<LoopbackHttpsServer::Route> {
-      const size_t at = request.Path.rfind("/shared-world/");
-      if (at == std::string::npos) return std::nullopt;
-      const std::string* authorization = request.Header("Authorization");
-      std::string bearer = authorization ? *authorization : std::string();
-      if (bearer.starts_with("Bearer ")) bearer.erase(0, 7);
-      const FakeWorldServer::Response answer = world.Handle(request.Path.substr(at + 14), bearer, request.Body);
-      LoopbackHttpsServer::Route route = Reply(answer.Body);
-      route.Status = answer.Status;
-      return route;
-    });
-  }
-  ~ColonyLinkLoopbackTest() override {
-    EndHud();
-    server.Fallback(nullptr);
-  }
+  ColonyLinkLoopbackTest() : SharedWorldLoopbackFixture("road") { world.AddSpawn(Field()); }
 
   // A colony signed in as "p1" at revision 7, with `count` ships of `unit` ready in each of the
   // first `slots` march slots; a hunt paid by the server needs the server to own the economy.
@@ -121,42 +66,16 @@ class ColonyLinkLoopbackTest : public Testing::LoopbackSessionFixture {
     Json::Object connection = SignedConnection();
     connection.Set("AppliedWorldRevision", 7);
     if (serverEconomy) connection.Set("ColonyEconomy", true);
-    connection.Set("CachedView", Json::Parse(View(false, serverEconomy)).Value);
+    connection.Set("CachedView", Json::Parse(Testing::SharedWorldView(false, serverEconomy)).Value);
     WriteConnection(std::move(connection));
   }
 
   // The session from disk and the HUD over it.
   void StartGame() {
-    EndHud();
-    StartSession();
-    // The server's world, read before each upload, holds nothing newer than the colony.
-    if (client->Connection().ColonyEconomy)
-      client->Hooks().TryApplyColonyEconomy = [](const Core::ArenaRemoteView&, bool) {
-        return Server::ColonyMergeOutcome{Server::ColonyMergeOutcome::Kind::Applied, std::nullopt};
-      };
-    hud = ColonyHud::Create(state, {});
-    hud->SetRemote(client);
-    frames.StepFrames(2, 0.05);
-    ASSERT_TRUE(hud->Built());
-    accounts = std::make_unique<LoopbackAccounts>(*client, server.Origin());
-    Client().SetBuild({std::string(Server::SharedWorldSession207::IntegrationApplicationId), true, false});
-    Client().SetAccounts(accounts.get());
-    Client().SetTransport(&curl);
-    ASSERT_TRUE(Client().HomePlayerReady());
-    // The HUD's first read of the server ends before anything else.
-    ASSERT_TRUE(FramesUntil([this] { return !client->Busy(); }));
-    Core::TestWorldState linked;
-    linked.ColonyLinkProtocol = 1;
-    Client().SetHomeState(linked, "p1");
-  }
-  void EndHud() {
-    if (hud == nullptr) return;
-    Engine::Object::Destroy(&hud->GetGameObject());
-    frames.Step(0.01);
-    hud = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartHud({}));
+    LinkHome();
   }
 
-  SharedWorldClient& Client() { return hud->SharedWorld(); }
   ColonyLink::ColonyWorldLink& Link() { return *session->ColonyLink(); }
   double Metal() const { return hud->Context().ResourceAmount("Metal"); }
   int32_t Flux() const { return session->Flux()->Balance(); }
@@ -182,20 +101,6 @@ class ColonyLinkLoopbackTest : public Testing::LoopbackSessionFixture {
     EXPECT_EQ(Client().HomeError(), std::nullopt);
     return ended;
   }
-  // The "colony-link" bodies that carried the order.
-  int Sent(const std::string& id) const {
-    int count = 0;
-    for (const LoopbackHttpsServer::Received& request : server.Requests())
-      count += request.Path.ends_with("/colony-link") && request.Body.find("\"Dispatch\":{") != std::string::npos &&
-               request.Body.find(id) != std::string::npos;
-    return count;
-  }
-
-  FakeWorldServer world;
-  Server::CurlWebTransport curl;
-  HudProcessState state;
-  ColonyHud* hud = nullptr;
-  std::unique_ptr<LoopbackAccounts> accounts;
 };
 
 TEST_F(ColonyLinkLoopbackTest, APreparedGatherIsOnDiskBeforeItLeavesSentOnceAndItsReturnAppliedOnce) {
@@ -251,7 +156,7 @@ TEST_F(ColonyLinkLoopbackTest, ServerPaidHuntsAreSentOnceTheirReportFiledOnceAnd
   world.AddSpawn(Creature("frontier-creature-1", 30, FakeWorldServer::Start + 21'600));
   world.AddSpawn(Creature("frontier-creature-2", 60, FakeWorldServer::Start + 2));
   PrepareColony("Unit_Raider", 10, 2, true);
-  server.Answer(ArenaPath("world"), Reply(View(false, true)));
+  server.Answer(ArenaPath("world"), Reply(Testing::SharedWorldView(false, true)));
   StartGame();
   // The first reply tells the link that the server debits the hunt's Flux.
   ASSERT_TRUE(Pass());

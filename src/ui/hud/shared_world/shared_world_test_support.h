@@ -17,6 +17,7 @@
 #include "engine/json/json_record.h"
 #include "server/arena_credential_store.h"
 #include "session/game_session.h"
+#include "testing/fake_world_server.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "testing/scripted_web_transport.h"
@@ -112,6 +113,38 @@ inline std::string Header(const Testing::ScriptedWebTransport::Sent& sent, std::
   for (const Server::WebHeader& header : sent.Headers)
     if (header.Name == name) return header.Value;
   return {};
+}
+
+// Answers every request in flight, frame by frame of `step`, until two frames pass with none and
+// the HUD idle or `frameLimit` frames have run: the shared world's as `world` does under the
+// request's bearer (`served` counts the transport's requests already answered), the game
+// server's from the fake client. Returns how many shared-world requests it answered.
+inline size_t ServeFromWorld(Testing::OfflineHud& hud, Testing::FrameDriver& frames,
+                             Testing::ScriptedWebTransport& transport, size_t& served, Testing::FakeWorldServer& world,
+                             double step, int frameLimit) {
+  size_t answers = 0;
+  int quiet = 0;
+  for (int frame = 0; frame < frameLimit && quiet < 2; ++frame) {
+    frames.Step(step);
+    bool answered = false;
+    while (served < transport.Requests().size()) {
+      const Testing::ScriptedWebTransport::Sent sent = transport.Requests()[served++];
+      const size_t at = sent.Url.rfind("/shared-world/");
+      const std::string operation = at == std::string::npos ? std::string() : sent.Url.substr(at + 14);
+      std::string bearer = Header(sent, "Authorization");
+      if (bearer.starts_with("Bearer ")) bearer.erase(0, 7);
+      const Testing::FakeWorldServer::Response response = world.Handle(operation, bearer, sent.Body);
+      transport.AnswerNext(Echoed(response.Status, response.Body));
+      ++answers;
+      answered = true;
+    }
+    while (hud.client.InFlight() > 0) {
+      hud.client.AnswerNext();
+      answered = true;
+    }
+    quiet = answered || hud.hud->Context().Busy().homeBusy ? 0 : quiet + 1;
+  }
+  return answers;
 }
 
 // The HUD over a new colony with the fake server client, its shared-world client sending

@@ -70,14 +70,7 @@ class ArkDispatchTest : public ::testing::Test {
   }
   ~ArkDispatchTest() override { Stop(); }
 
-  void Stop() {
-    if (!hud.hud) return;
-    hud.End(frames);
-    if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
-    frames.Step(0.02);
-    hud.hud = nullptr;
-    hud.session = nullptr;
-  }
+  void Stop() { hud.Close(frames); }
   void Start(bool english, const std::string& section = R"({"Protocol":1})") {
     ASSERT_TRUE(hud.StartHud(frames, english));
     hud.hud->SharedWorld().SetTransport(&transport);

@@ -33,6 +33,7 @@
 #include "testing/fake_world_server.h"
 #include "testing/loopback_session_fixture.h"
 #include "testing/phone_screen.h"
+#include "testing/shared_world_loopback_fixture.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/frontier_hooks.h"
@@ -54,44 +55,9 @@ using Testing::LoopbackHttpsServer;
 constexpr const char* FieldId = "frontier-resource-1";
 constexpr const char* CreatureId = "frontier-creature-1";
 
-// The game server's view of "p1" at world revision 7; a hunt's Flux is the server's to take
-// only when it owns the colony economy.
-std::string View(bool upload, bool serverEconomy = false) {
-  Json::Object view;
-  view.Set("PlayerId", "p1");
-  view.Set("Quests", Json::Object());
-  view.Set("Progress", Json::Object());
-  view.Set("WorldRevision", 7);
-  if (upload) view.Set("AppliedSourceRevision", 7);
-  if (serverEconomy) {
-    view.Set("ColonyEconomyProtocol", 1);
-    view.Set("ColonyCommandProtocol", 140);
-  }
-  return Json::WriteCompact(Json::Value(std::move(view)));
-}
-
-class LoopbackAccounts final : public SharedWorldClient::IAccounts {
- public:
-  LoopbackAccounts(Server::ArenaServerClient& client, std::string url) : client(client), url(std::move(url)) {}
-  bool AdoptAuthenticatedSession(std::string_view, std::string_view, std::string_view) override { return false; }
-  void ClearAuthenticatedSession() override {}
-  std::optional<std::string> VerifiedSharedWorldUrl() const override { return url; }
-  bool CanUploadWorld() const override { return client.CanUploadWorld(); }
-  Engine::Routine UploadWorld() override { return client.UploadWorld({}); }
-  Engine::Routine CompleteCommittee() override { return client.CommitteeCommand("", Json::Value(), {}); }
-  Engine::Routine CompleteAlliance() override { return client.AllianceCommand("", Json::Value(), {}); }
-
- private:
-  Server::ArenaServerClient& client;
-  std::string url;
-};
-
-class LinkedDispatchLoopbackTest : public Testing::LoopbackSessionFixture {
+class LinkedDispatchLoopbackTest : public Testing::SharedWorldLoopbackFixture {
  protected:
-  LinkedDispatchLoopbackTest() : LoopbackSessionFixture("linked") {
-    Testing::UsePhoneScreen();
-    Testing::CurlWebTransportSeam::Trust(curl, certificate.Pem());
-    world.AddAccount("tok", "p1");
+  LinkedDispatchLoopbackTest() : SharedWorldLoopbackFixture("linked") {
     world.AddSpawn(FakeWorldServer::MetalField(FieldId, 400));
     Core::FrontierSpawn creature;
     creature.Id = CreatureId;
@@ -101,11 +67,8 @@ class LinkedDispatchLoopbackTest : public Testing::LoopbackSessionFixture {
     creature.Y = 100;
     creature.ExpiresAt = FakeWorldServer::Start + 21'600;
     world.AddSpawn(creature);
-    server.Answer(ArenaPath("state"), Reply(View(false)));
-    server.Answer(ArenaPath("world-save"), Reply(View(true)));
     server.Fallback([this](const LoopbackHttpsServer::Received& request) -> std::optional<LoopbackHttpsServer::Route> {
-      const size_t at = request.Path.rfind("/shared-world/");
-      if (at == std::string::npos) return std::nullopt;
+      if (request.Path.find("/shared-world/") == std::string::npos) return std::nullopt;
       // Whether every order a request carries was already in the save on disk.
       if (request.Body.find("\"Dispatch\":{") != std::string::npos) {
         const std::string saved = ReadText(SaveFile());
@@ -113,13 +76,7 @@ class LinkedDispatchLoopbackTest : public Testing::LoopbackSessionFixture {
           if (request.Body.find(order.Id) != std::string::npos && saved.find(order.Id) == std::string::npos)
             leftBeforeSaved = true;
       }
-      const std::string* authorization = request.Header("Authorization");
-      std::string bearer = authorization ? *authorization : std::string();
-      if (bearer.starts_with("Bearer ")) bearer.erase(0, 7);
-      const FakeWorldServer::Response answer = world.Handle(request.Path.substr(at + 14), bearer, request.Body);
-      LoopbackHttpsServer::Route route = Reply(answer.Body);
-      route.Status = answer.Status;
-      return route;
+      return ToWorld(request);
     });
   }
   ~LinkedDispatchLoopbackTest() override {
@@ -142,40 +99,16 @@ class LinkedDispatchLoopbackTest : public Testing::LoopbackSessionFixture {
     Json::Object connection = SignedConnection();
     connection.Set("AppliedWorldRevision", 7);
     if (serverEconomy) connection.Set("ColonyEconomy", true);
-    connection.Set("CachedView", Json::Parse(View(false, serverEconomy)).Value);
+    connection.Set("CachedView", Json::Parse(Testing::SharedWorldView(false, serverEconomy)).Value);
     WriteConnection(std::move(connection));
   }
 
   void StartGame(bool english = true) {
     EndHud();
-    StartSession();
-    if (client->Connection().ColonyEconomy)
-      client->Hooks().TryApplyColonyEconomy = [](const Core::ArenaRemoteView&, bool) {
-        return Server::ColonyMergeOutcome{Server::ColonyMergeOutcome::Kind::Applied, std::nullopt};
-      };
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    hud = ColonyHud::Create(state, WorldScreens::Rows());
-    hud->SetRemote(client);
-    frames.StepFrames(2, 0.05);
-    ASSERT_TRUE(hud->Built());
-    accounts = std::make_unique<LoopbackAccounts>(*client, server.Origin());
-    Client().SetBuild({std::string(Server::SharedWorldSession207::IntegrationApplicationId), true, false});
-    Client().SetAccounts(accounts.get());
-    Client().SetTransport(&curl);
-    ASSERT_TRUE(Client().HomePlayerReady());
-    ASSERT_TRUE(FramesUntil([this] { return !client->Busy(); }));
-    Core::TestWorldState linked;
-    linked.ColonyLinkProtocol = 1;
-    Client().SetHomeState(linked, "p1");
+    ASSERT_NO_FATAL_FAILURE(StartHud(WorldScreens::Rows()));
+    LinkHome();
   }
-  void EndHud() {
-    if (hud == nullptr) return;
-    Engine::Object::Destroy(&hud->GetGameObject());
-    frames.Step(0.01);
-    hud = nullptr;
-  }
-
-  SharedWorldClient& Client() { return hud->SharedWorld(); }
   HudContext& Context() { return hud->Context(); }
   ColonyLink::ColonyWorldLink& Link() { return *session->ColonyLink(); }
   FrontierScreen& Screen() { return hud->Feature<FrontierScreen>(); }
@@ -188,13 +121,6 @@ class LinkedDispatchLoopbackTest : public Testing::LoopbackSessionFixture {
     Context().StartRoutine(Context().Call("SyncColonyLink", Context().HooksOf<SharedWorldHooks>().SyncColonyLink,
                                           [&done] { done = true; }));
     return FramesUntil([&done] { return done; });
-  }
-  int Sent(const std::string& id) const {
-    int count = 0;
-    for (const LoopbackHttpsServer::Received& request : server.Requests())
-      count += request.Path.ends_with("/colony-link") && request.Body.find("\"Dispatch\":{") != std::string::npos &&
-               request.Body.find(id) != std::string::npos;
-    return count;
   }
   // The card's object under the frontier card, by its path.
   Engine::GameObject* InCard(const std::string& path) {
@@ -219,11 +145,6 @@ class LinkedDispatchLoopbackTest : public Testing::LoopbackSessionFixture {
     ASSERT_TRUE(Screen().FrontierFullscreen());
   }
 
-  FakeWorldServer world;
-  Server::CurlWebTransport curl;
-  HudProcessState state;
-  ColonyHud* hud = nullptr;
-  std::unique_ptr<LoopbackAccounts> accounts;
   bool leftBeforeSaved = false;
 };
 
@@ -293,7 +214,7 @@ TEST_F(LinkedDispatchLoopbackTest, ARestartAfterThePreparationSendsTheSameOrder)
 
 TEST_F(LinkedDispatchLoopbackTest, ALinkedHuntIsBlockedAtNineFluxAndSentAtTen) {
   PrepareColony("Unit_Raider", 10, true);
-  server.Answer(ArenaPath("world"), Reply(View(false, true)));
+  server.Answer(ArenaPath("world"), Reply(Testing::SharedWorldView(false, true)));
   StartGame();
   OpenLinkedWorld();
   Economy::FluxService& flux = *session->Flux();

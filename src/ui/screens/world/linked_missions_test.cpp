@@ -329,27 +329,7 @@ class LinkedMissionsCardTest : public SharedWorldTest::SharedWorldClientTest {
 
   // Answers every request in flight as the world server does until nothing is left.
   void Serve(int frameLimit = 60) {
-    int quiet = 0;
-    for (int frame = 0; frame < frameLimit && quiet < 2; ++frame) {
-      frames.Step(0.02);
-      bool answered = false;
-      while (served < transport.Requests().size()) {
-        const Testing::ScriptedWebTransport::Sent sent = transport.Requests()[served++];
-        const size_t at = sent.Url.rfind("/shared-world/");
-        const std::string operation = at == std::string::npos ? std::string() : sent.Url.substr(at + 14);
-        std::string bearer = SharedWorldTest::Header(sent, "Authorization");
-        if (bearer.starts_with("Bearer ")) bearer.erase(0, 7);
-        const Testing::FakeWorldServer::Response response = world->Handle(operation, bearer, sent.Body);
-        transport.AnswerNext(SharedWorldTest::Echoed(response.Status, response.Body));
-        ++linkRequests;
-        answered = true;
-      }
-      while (hud.client.InFlight() > 0) {
-        hud.client.AnswerNext();
-        answered = true;
-      }
-      quiet = answered || Context().Busy().homeBusy ? 0 : quiet + 1;
-    }
+    linkRequests += SharedWorldTest::ServeFromWorld(hud, frames, transport, served, *world, 0.02, frameLimit);
   }
 
   std::string PrepareGather() {

@@ -313,37 +313,11 @@ class MissionSheetsTest : public ::testing::Test {
     ASSERT_TRUE(Client().HomeState());
     ASSERT_EQ(Client().HomeColonyId(), Player);
   }
-  void Finish() {
-    if (!hud.hud) return;
-    hud.End(frames);
-    if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
-    frames.Step(0.02);
-    hud.hud = nullptr;
-    hud.session = nullptr;
-  }
+  void Finish() { hud.Close(frames); }
 
   // Answers every request in flight as the world server does, until nothing is left.
   void Serve(int frameLimit = 40) {
-    int quiet = 0;
-    for (int frame = 0; frame < frameLimit && quiet < 2; ++frame) {
-      frames.Step(0.05);
-      bool answered = false;
-      while (served < transport.Requests().size()) {
-        const Testing::ScriptedWebTransport::Sent sent = transport.Requests()[served++];
-        const size_t at = sent.Url.rfind("/shared-world/");
-        const std::string operation = at == std::string::npos ? std::string() : sent.Url.substr(at + 14);
-        std::string bearer = SharedWorldTest::Header(sent, "Authorization");
-        if (bearer.starts_with("Bearer ")) bearer.erase(0, 7);
-        const FakeWorldServer::Response response = world->Handle(operation, bearer, sent.Body);
-        transport.AnswerNext(SharedWorldTest::Echoed(response.Status, response.Body));
-        answered = true;
-      }
-      while (hud.client.InFlight() > 0) {
-        hud.client.AnswerNext();
-        answered = true;
-      }
-      quiet = answered || Context().Busy().homeBusy ? 0 : quiet + 1;
-    }
+    SharedWorldTest::ServeFromWorld(hud, frames, transport, served, *world, 0.05, frameLimit);
   }
   // The requests the HUD sent but nobody answered yet, by operation.
   std::vector<std::string> Unserved() const {

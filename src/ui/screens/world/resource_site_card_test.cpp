@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,17 +30,19 @@ TEST(ResourceSiteCardRules, PresentationFollowsTheSpawnThePlayerAndTheLink) {
   elsewhere.March->Target = "s-9";
   const char* deployed = "Your fleet is deployed. Wait for its return before sending again.";
   const char* free = "First arrival gathers · Resources enter storage on return.";
-  struct Case {
-    const char* name;
-    int64_t remaining;
-    int64_t capacity;
-    bool occupied;
-    bool current;
-    const Core::TestColony* player;
-    bool linked;
-    bool pending;
-    bool busy;
+  // What a case changes from a free, current site of 300 of 1000 with nothing linked or pending.
+  struct Site {
+    int64_t remaining = 300;
+    int64_t capacity = 1000;
+    bool occupied = false;
+    bool current = true;
+    const Core::TestColony* player = nullptr;
+    bool linked = false;
+    bool pending = false;
+    bool busy = false;
     std::optional<std::string> error;
+  };
+  struct Shown {
     const char* status;
     const char* line;
     double fill;
@@ -47,222 +50,63 @@ TEST(ResourceSiteCardRules, PresentationFollowsTheSpawnThePlayerAndTheLink) {
     const char* caption;
     bool interactable;
   };
-  const Case cases[] = {
-      {"free",
-       250,
-       1000,
-       false,
-       true,
-       &home,
-       false,
-       false,
-       false,
-       {},
-       "Free",
-       free,
-       0.25,
-       Footer::Gather,
-       "GATHER",
-       true},
-      {"capacity 0 fills nothing rather than dividing",
-       0,
-       0,
-       false,
-       true,
-       &home,
-       false,
-       false,
-       false,
-       {},
-       "Depleted",
-       "Resource depleted. Use Search to find a new target.",
-       0,
-       Footer::FindTarget,
-       "FIND TARGET",
-       true},
-      {"more than capacity fills to the end",
-       1500,
-       1000,
-       false,
-       true,
-       &home,
-       false,
-       false,
-       false,
-       {},
-       "Free",
-       free,
-       1,
-       Footer::Gather,
-       "GATHER",
-       true},
-      {"occupied",
-       300,
-       1000,
-       true,
-       true,
-       &home,
-       false,
-       false,
-       false,
-       {},
-       "Gathering",
-       free,
-       0.3,
-       Footer::FindTarget,
-       "FIND TARGET",
-       true},
-      {"own march here",
-       300,
-       1000,
-       false,
-       true,
-       &marching,
-       false,
-       false,
-       false,
-       {},
-       "Free",
-       deployed,
-       0.3,
-       Footer::ActiveFleet,
-       "ACTIVE FLEET",
-       true},
-      {"own march elsewhere",
-       300,
-       1000,
-       false,
-       true,
-       &elsewhere,
-       false,
-       false,
-       false,
-       {},
-       "Free",
-       deployed,
-       0.3,
-       Footer::Gather,
-       "GATHER",
-       false},
-      {"linked pending order",
-       300,
-       1000,
-       false,
-       true,
-       &home,
-       true,
-       true,
-       false,
-       {},
-       "Free",
-       "First arrival gathers · Returning cargo enters storage as space allows.",
-       0.3,
-       Footer::ActiveFleet,
-       "ACTIVE FLEET",
-       true},
-      {"linked: the world's march alone is no active fleet",
-       300,
-       1000,
-       false,
-       true,
-       &marching,
-       true,
-       false,
-       false,
-       {},
-       "Free",
-       deployed,
-       0.3,
-       Footer::Gather,
-       "GATHER",
-       false},
-      {"no colony yet",
-       300,
-       1000,
-       false,
-       true,
-       nullptr,
-       false,
-       false,
-       false,
-       {},
-       "Free",
-       free,
-       0.3,
-       Footer::Gather,
-       "GATHER",
-       false},
-      {"busy",
-       300,
-       1000,
-       false,
-       true,
-       &home,
-       false,
-       false,
-       true,
-       {},
-       "Free",
-       free,
-       0.3,
-       Footer::Gather,
-       "GATHER",
-       false},
-      {"busy active fleet",
-       300,
-       1000,
-       false,
-       true,
-       &marching,
-       false,
-       false,
-       true,
-       {},
-       "Free",
-       deployed,
-       0.3,
-       Footer::ActiveFleet,
-       "ACTIVE FLEET",
-       false},
-      {"the error wins the line", 300, 1000, false, true, &marching, false, false, false, std::string("<b>boom</b>"),
-       "Free", "<b>boom</b>", 0.3, Footer::ActiveFleet, "ACTIVE FLEET", true},
-      {"visible but not current",
-       300,
-       1000,
-       false,
-       false,
-       &home,
-       false,
-       false,
-       false,
-       {},
-       "Free",
-       free,
-       0.3,
-       Footer::Gather,
-       "GATHER",
-       false},
+  struct Case {
+    const char* name;
+    Site site;
+    Shown shown;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Core::FrontierSpawn spawn = Resource("s-1", c.remaining, c.capacity);
-    if (c.occupied) spawn.Occupant = "fleet-2";
+  const Case cases[] = {
+      {"free", {.remaining = 250, .player = &home}, {"Free", free, 0.25, Footer::Gather, "GATHER", true}},
+      {"capacity 0 fills nothing rather than dividing",
+       {.remaining = 0, .capacity = 0, .player = &home},
+       {"Depleted", "Resource depleted. Use Search to find a new target.", 0, Footer::FindTarget, "FIND TARGET", true}},
+      {"more than capacity fills to the end",
+       {.remaining = 1500, .player = &home},
+       {"Free", free, 1, Footer::Gather, "GATHER", true}},
+      {"occupied",
+       {.occupied = true, .player = &home},
+       {"Gathering", free, 0.3, Footer::FindTarget, "FIND TARGET", true}},
+      {"own march here", {.player = &marching}, {"Free", deployed, 0.3, Footer::ActiveFleet, "ACTIVE FLEET", true}},
+      {"own march elsewhere", {.player = &elsewhere}, {"Free", deployed, 0.3, Footer::Gather, "GATHER", false}},
+      {"linked pending order",
+       {.player = &home, .linked = true, .pending = true},
+       {"Free", "First arrival gathers · Returning cargo enters storage as space allows.", 0.3, Footer::ActiveFleet,
+        "ACTIVE FLEET", true}},
+      {"linked: the world's march alone is no active fleet",
+       {.player = &marching, .linked = true},
+       {"Free", deployed, 0.3, Footer::Gather, "GATHER", false}},
+      {"no colony yet", {.player = nullptr}, {"Free", free, 0.3, Footer::Gather, "GATHER", false}},
+      {"busy", {.player = &home, .busy = true}, {"Free", free, 0.3, Footer::Gather, "GATHER", false}},
+      {"busy active fleet",
+       {.player = &marching, .busy = true},
+       {"Free", deployed, 0.3, Footer::ActiveFleet, "ACTIVE FLEET", false}},
+      {"the error wins the line",
+       {.player = &marching, .error = std::string("<b>boom</b>")},
+       {"Free", "<b>boom</b>", 0.3, Footer::ActiveFleet, "ACTIVE FLEET", true}},
+      {"visible but not current",
+       {.current = false, .player = &home},
+       {"Free", free, 0.3, Footer::Gather, "GATHER", false}},
+  };
+  for (const auto& [name, site, expected] : cases) {
+    SCOPED_TRACE(name);
+    Core::FrontierSpawn spawn = Resource("s-1", site.remaining, site.capacity);
+    if (site.occupied) spawn.Occupant = "fleet-2";
     ResourceSiteCard::Facts facts;
     facts.spawn = &spawn;
-    facts.current = c.current;
-    facts.player = c.player;
-    facts.linked = c.linked;
-    facts.pendingOrder = c.pending;
-    facts.homeBusy = c.busy;
-    facts.homeError = c.error;
+    facts.current = site.current;
+    facts.player = site.player;
+    facts.linked = site.linked;
+    facts.pendingOrder = site.pending;
+    facts.homeBusy = site.busy;
+    facts.homeError = site.error;
     const ResourceSiteCard::Presentation shown = ResourceSiteCard::Present(facts, true);
-    EXPECT_EQ(shown.remaining, Engine::FormatNumber(static_cast<double>(c.remaining), "N0"));
-    EXPECT_EQ(shown.status, c.status);
-    EXPECT_EQ(shown.statusLine, c.line);
-    EXPECT_DOUBLE_EQ(shown.fill, c.fill);
-    EXPECT_EQ(shown.footer, c.footer);
-    EXPECT_EQ(shown.caption, c.caption);
-    EXPECT_EQ(shown.interactable, c.interactable);
+    EXPECT_EQ(shown.remaining, Engine::FormatNumber(static_cast<double>(site.remaining), "N0"));
+    EXPECT_EQ(shown.status, expected.status);
+    EXPECT_EQ(shown.statusLine, expected.line);
+    EXPECT_DOUBLE_EQ(shown.fill, expected.fill);
+    EXPECT_EQ(shown.footer, expected.footer);
+    EXPECT_EQ(shown.caption, expected.caption);
+    EXPECT_EQ(shown.interactable, expected.interactable);
   }
 }
 

@@ -30,6 +30,7 @@
 #include "testing/fake_world_server.h"
 #include "testing/loopback_session_fixture.h"
 #include "testing/phone_screen.h"
+#include "testing/shared_world_loopback_fixture.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/frontier_hooks.h"
 #include "ui/hud/hooks/reopen_hooks.h"
@@ -50,58 +51,14 @@ using Testing::FakeWorldServer;
 using Testing::LoopbackHttpsServer;
 
 // The game server's view of "p1", which owns the colony economy, at world revision 7.
-std::string View(bool upload) {
-  Json::Object view;
-  view.Set("PlayerId", "p1");
-  view.Set("Quests", Json::Object());
-  view.Set("Progress", Json::Object());
-  view.Set("WorldRevision", 7);
-  view.Set("ColonyEconomyProtocol", 1);
-  view.Set("ColonyCommandProtocol", 140);
-  if (upload) view.Set("AppliedSourceRevision", 7);
-  return Json::WriteCompact(Json::Value(std::move(view)));
-}
+std::string View(bool upload) { return Testing::SharedWorldView(upload, true); }
 
-class LoopbackAccounts final : public SharedWorldClient::IAccounts {
- public:
-  LoopbackAccounts(Server::ArenaServerClient& client, std::string url) : client(client), url(std::move(url)) {}
-  bool AdoptAuthenticatedSession(std::string_view, std::string_view, std::string_view) override { return false; }
-  void ClearAuthenticatedSession() override {}
-  std::optional<std::string> VerifiedSharedWorldUrl() const override { return url; }
-  bool CanUploadWorld() const override { return client.CanUploadWorld(); }
-  Engine::Routine UploadWorld() override { return client.UploadWorld({}); }
-  Engine::Routine CompleteCommittee() override { return client.CommitteeCommand("", Json::Value(), {}); }
-  Engine::Routine CompleteAlliance() override { return client.AllianceCommand("", Json::Value(), {}); }
-
- private:
-  Server::ArenaServerClient& client;
-  std::string url;
-};
-
-class SalvageArkLoopbackTest : public Testing::LoopbackSessionFixture {
+class SalvageArkLoopbackTest : public Testing::SharedWorldLoopbackFixture {
  protected:
-  SalvageArkLoopbackTest() : LoopbackSessionFixture("salvage") {
-    Testing::UsePhoneScreen();
-    Testing::CurlWebTransportSeam::Trust(curl, certificate.Pem());
-    world.AddAccount("tok", "p1");
+  SalvageArkLoopbackTest() : SharedWorldLoopbackFixture("salvage") {
     server.Answer(ArenaPath("state"), Reply(View(false)));
     server.Answer(ArenaPath("world"), Reply(View(false)));
     server.Answer(ArenaPath("world-save"), Reply(View(true)));
-    server.Fallback([this](const LoopbackHttpsServer::Received& request) -> std::optional<LoopbackHttpsServer::Route> {
-      const size_t at = request.Path.rfind("/shared-world/");
-      if (at == std::string::npos) return std::nullopt;
-      const std::string* authorization = request.Header("Authorization");
-      std::string bearer = authorization ? *authorization : std::string();
-      if (bearer.starts_with("Bearer ")) bearer.erase(0, 7);
-      const FakeWorldServer::Response answer = world.Handle(request.Path.substr(at + 14), bearer, request.Body);
-      LoopbackHttpsServer::Route route = Reply(answer.Body);
-      route.Status = answer.Status;
-      return route;
-    });
-  }
-  ~SalvageArkLoopbackTest() override {
-    EndHud();
-    server.Fallback(nullptr);
   }
 
   // A colony signed in as "p1" whose economy the server owns: Salvagers in march slot 1, an Ark
@@ -137,21 +94,8 @@ class SalvageArkLoopbackTest : public Testing::LoopbackSessionFixture {
 
   // The session from disk and the HUD's world family over it, on the frontier.
   void StartGame() {
-    EndHud();
-    StartSession();
-    client->Hooks().TryApplyColonyEconomy = [](const Core::ArenaRemoteView&, bool) {
-      return Server::ColonyMergeOutcome{Server::ColonyMergeOutcome::Kind::Applied, std::nullopt};
-    };
-    hud = ColonyHud::Create(state, WorldScreens::Rows());
-    hud->SetRemote(client);
-    frames.StepFrames(2, 0.05);
-    ASSERT_TRUE(hud->Built());
-    accounts = std::make_unique<LoopbackAccounts>(*client, server.Origin());
-    Client().SetBuild({std::string(Server::SharedWorldSession207::IntegrationApplicationId), true, false});
-    Client().SetAccounts(accounts.get());
-    Client().SetTransport(&curl);
-    ASSERT_TRUE(Client().HomePlayerReady());
-    ASSERT_TRUE(FramesUntil([this] { return !client->Busy(); }));
+    ASSERT_NO_FATAL_FAILURE(StartHud(WorldScreens::Rows()));
+    ASSERT_TRUE(client->Connection().ColonyEconomy) << "the server owns the colony economy";
     hud->Context().HooksOf<ReopenHooks>().ShowWorldMap();
     ASSERT_TRUE(FramesUntil([this] { return Client().HomeState().has_value() && !hud->Context().Busy().homeBusy; }));
     ASSERT_TRUE(Frontier().FrontierFullscreen());
@@ -175,14 +119,6 @@ class SalvageArkLoopbackTest : public Testing::LoopbackSessionFixture {
     Client().SetHomePollAt(1e12);
     Frontier().RefreshFrontierLiveMarkers();
   }
-  void EndHud() {
-    if (hud == nullptr) return;
-    Engine::Object::Destroy(&hud->GetGameObject());
-    frames.Step(0.01);
-    hud = nullptr;
-  }
-
-  SharedWorldClient& Client() { return hud->SharedWorld(); }
   FrontierScreen& Frontier() { return hud->Feature<FrontierScreen>(); }
   SalvageScreens& Salvage() { return hud->Feature<SalvageScreens>(); }
   Engine::UI::Button* ButtonOf(const std::string& name) {
@@ -197,11 +133,6 @@ class SalvageArkLoopbackTest : public Testing::LoopbackSessionFixture {
     return nullptr;
   }
 
-  FakeWorldServer world;
-  Server::CurlWebTransport curl;
-  HudProcessState state;
-  ColonyHud* hud = nullptr;
-  std::unique_ptr<LoopbackAccounts> accounts;
   std::string profile;
 };
 

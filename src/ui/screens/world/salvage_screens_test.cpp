@@ -74,14 +74,7 @@ class SalvageScreensTest : public ::testing::Test {
   }
   ~SalvageScreensTest() override { Stop(); }
 
-  void Stop() {
-    if (!hud.hud) return;
-    hud.End(frames);
-    if (hud.session) Engine::Object::Destroy(&hud.session->GetGameObject());
-    frames.Step(0.02);
-    hud.hud = nullptr;
-    hud.session = nullptr;
-  }
+  void Stop() { hud.Close(frames); }
 
   void Start(bool english = true) {
     ASSERT_TRUE(hud.StartHud(frames, english));
