@@ -11,8 +11,10 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_scenes.h"
@@ -33,6 +35,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "server/web_request.h"
 #include "session/game_bootstrap.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
@@ -42,6 +45,7 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/kit/quarn_navigation_art.h"
 #include "ui/screens/arena/arena_panel.h"
 #include "ui/screens/exploration/exploration_panel.h"
@@ -145,6 +149,31 @@ struct State {
 
 // The walk goes in English, as the player who met these controls did; the Turkish screens hold
 // the same controls.
+// The shared world's requests, refused at once as by a machine that cannot be reached: a tap that
+// sends one shows its refusal in the same frame, whatever the build's speed, and no test reaches a
+// resolver or a network.
+class UnreachableTransport final : public Server::IWebTransport {
+ public:
+  std::unique_ptr<Server::WebOperation> Send(Server::WebRequest request) override {
+    return std::make_unique<Refused>(std::move(request));
+  }
+
+ private:
+  class Refused final : public Server::WebOperation {
+   public:
+    explicit Refused(Server::WebRequest request) : request(std::move(request)) {
+      response.Outcome = Server::WebOutcome::ConnectionFailed;
+    }
+    const Server::WebRequest& Request() const override { return request; }
+    bool IsDone() const override { return true; }
+    const Server::WebResponse& Response() const override { return response; }
+
+   private:
+    Server::WebRequest request;
+    Server::WebResponse response;
+  };
+};
+
 class ControlWalkScenarioTest : public ::testing::Test {
  public:
   // Deep enough for the menu's entries, a hub's rows and the sheets they lead to.
@@ -176,6 +205,7 @@ class ControlWalkScenarioTest : public ::testing::Test {
     hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
     controller = Engine::FindFirstObjectByType<ColonyScene::GroundPilotController>();
     ASSERT_TRUE(hud && hud->Built());
+    hud->SharedWorld().SetTransport(&unreachable);
     ASSERT_NE(controller, nullptr);
     const Engine::Vector3 at = controller->Focus();
     const Engine::Vector2 x = controller->PanXLimits();
@@ -304,6 +334,8 @@ class ControlWalkScenarioTest : public ::testing::Test {
       arena->CloseWindow();
       Settle();
     }
+    // A refusal the shared world left would make the next sign-in's refusal look like no change.
+    hud->SharedWorld().SetHomeError(std::nullopt);
     if (!Top()) return;
     if (Drawer().DrawerShowing()) Drawer().ToggleDrawer();
     hud->Sheets().CloseSheet();
@@ -470,6 +502,7 @@ class ControlWalkScenarioTest : public ::testing::Test {
   Testing::ScopedDataFolder data;
   // Every address a tap handed to the system's browser, in order.
   std::string browsed;
+  UnreachableTransport unreachable;
   Testing::FrameDriver runtime;
   QuarnHalvane::Session::GameSession* session = nullptr;
   UI::ColonyHud* hud = nullptr;
